@@ -1,0 +1,41 @@
+// Any bytes as a call's argument text: parse, convert against every argument type, encode.
+// Nothing may crash, hang or throw out of the protocol layer.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/protocol.h"
+
+namespace {
+const twl::ArgSpec kSpecs[] = {{"x", twl::ArgType::Int32},
+                               {"w", twl::ArgType::Float64},
+                               {"on", twl::ArgType::Boolean},
+                               {"name", twl::ArgType::Text}};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  twl::Json args;
+  try {
+    args = twl::parse_args(text);
+  } catch (const std::invalid_argument&) {
+    return 0;
+  }
+  for (std::size_t n = 0; n <= std::size(kSpecs); ++n) {
+    auto converted = twl::convert_args("fuzz", std::span(kSpecs, n), args);
+    if (converted.ok()) {
+      twl::Json echoed = twl::Json::array();
+      for (const auto& value : converted.args.values)
+        std::visit([&](const auto& v) { echoed.push_back(v); }, value);
+      (void)twl::encode_json(echoed);
+    }
+  }
+  if (args.is_object())
+    if (auto it = args.find("w"); it != args.end() && it->is_number_float()) {
+      (void)twl::encode_json(twl::json_f64(it->get<double>()));
+      (void)twl::encode_json(twl::json_f32(static_cast<float>(it->get<double>())));
+    }
+  (void)twl::encode_json(args);
+  return 0;
+}

@@ -1,0 +1,86 @@
+#include <array>
+
+#include "app/host.h"
+
+namespace twl {
+namespace {
+
+constexpr auto plain = CommandKind::Plain;
+constexpr auto async = CommandKind::Async;
+
+Json u64_pair(std::uint64_t a, std::uint64_t b) {
+  return Json::array({a, b});
+}
+
+}  // namespace
+
+std::vector<Command> make_command_table(Host& host) {
+  std::vector<Command> table;
+  table.push_back({"get_network_stats", {}, plain, [&host](const Args&, const CallContext&) {
+                     auto totals = host.state.interfaces.with([](InterfaceList& list) {
+                       return std::array{list.total_received(), list.total_sent()};
+                     });
+                     return Answer::success(u64_pair(totals[0], totals[1]));
+                   }});
+  table.push_back({"get_network_latency", {}, plain, [](const Args&, const CallContext&) {
+                     return Answer::failure("Timeout");
+                   }});
+  table.push_back({"get_hardware_stats", {}, plain, [&host](const Args&, const CallContext&) {
+                     auto stats =
+                         host.state.system_info.with([](SystemInfo& info) { return info.stats(); });
+                     return Answer::success(Json::array(
+                         {json_f32(stats.cpu_usage), stats.memory_used, stats.memory_total}));
+                   }});
+  table.push_back({"get_audio_spectrum", {}, plain, [&host](const Args&, const CallContext&) {
+                     Json bars = Json::array();
+                     for (float level : host.spectrum.get()) bars.push_back(json_f32(level));
+                     return Answer::success(std::move(bars));
+                   }});
+  table.push_back({"fetch_netease_music_info", {}, async, [](const Args&, const CallContext&) {
+                     return Answer::success(nullptr);
+                   }});
+  table.push_back({"get_random_cover_url",
+                   {{"songName", ArgType::Text}, {"artistName", ArgType::Text}},
+                   async,
+                   [](const Args&, const CallContext&) {
+                     return Answer::failure("cover lookup is not available");
+                   }});
+  table.push_back({"control_system_media",
+                   {{"action", ArgType::Text}},
+                   async,
+                   [](const Args&, const CallContext&) { return Answer::success(nullptr); }});
+  table.push_back({"set_target_player",
+                   {{"player", ArgType::Text}},
+                   plain,
+                   [&host](const Args& args, const CallContext&) {
+                     host.target_player.set(args.text(0));
+                     return Answer::success(nullptr);
+                   }});
+  table.push_back({"fetch_latest_notification", {}, async, [](const Args&, const CallContext&) {
+                     return Answer::success(nullptr);
+                   }});
+  table.push_back({"start_island_animation",
+                   {{"startWidth", ArgType::Float64},
+                    {"startHeight", ArgType::Float64},
+                    {"targetWidth", ArgType::Float64},
+                    {"targetHeight", ArgType::Float64},
+                    {"isPinned", ArgType::Boolean}},
+                   async,
+                   [](const Args&, const CallContext&) { return Answer::success(nullptr); }});
+  table.push_back({"force_window_topmost", {}, plain, [](const Args&, const CallContext&) {
+                     return Answer::success(nullptr);
+                   }});
+  table.push_back({"is_widget_visible", {}, plain, [](const Args&, const CallContext&) {
+                     return Answer::success(false);
+                   }});
+  table.push_back({"set_window_bounds",
+                   {{"x", ArgType::Int32},
+                    {"y", ArgType::Int32},
+                    {"width", ArgType::Int32},
+                    {"height", ArgType::Int32}},
+                   plain,
+                   [](const Args&, const CallContext&) { return Answer::success(nullptr); }});
+  return table;
+}
+
+}  // namespace twl

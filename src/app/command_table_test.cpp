@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "app/host.h"
+
+namespace twl {
+namespace {
+
+struct HostFixture {
+  Host host;
+  Dispatcher dispatcher{make_command_table(host), host.runtime};
+
+  Answer call(std::string_view name, const Json& args) {
+    std::promise<Answer> answered;
+    auto answer = answered.get_future();
+    bool known = dispatcher.dispatch(name, args, CallContext{},
+                                     [&](const Answer& a) { answered.set_value(a); });
+    EXPECT_TRUE(known) << name;
+    return known ? answer.get() : Answer::failure("unknown");
+  }
+};
+
+TEST(CommandTable, DeclaresTheThirteenCommandsWithTheirKeysAndKinds) {
+  Host host;
+  auto table = make_command_table(host);
+  struct Expected {
+    std::string_view name;
+    std::vector<std::string_view> keys;
+    CommandKind kind;
+  };
+  const auto plain = CommandKind::Plain, async = CommandKind::Async;
+  std::vector<Expected> expected = {
+      {"get_network_stats", {}, plain},
+      {"get_network_latency", {}, plain},
+      {"get_hardware_stats", {}, plain},
+      {"get_audio_spectrum", {}, plain},
+      {"fetch_netease_music_info", {}, async},
+      {"get_random_cover_url", {"songName", "artistName"}, async},
+      {"control_system_media", {"action"}, async},
+      {"set_target_player", {"player"}, plain},
+      {"fetch_latest_notification", {}, async},
+      {"start_island_animation",
+       {"startWidth", "startHeight", "targetWidth", "targetHeight", "isPinned"},
+       async},
+      {"force_window_topmost", {}, plain},
+      {"is_widget_visible", {}, plain},
+      {"set_window_bounds", {"x", "y", "width", "height"}, plain},
+  };
+  ASSERT_EQ(table.size(), expected.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].name, expected[i].name);
+    EXPECT_EQ(table[i].kind, expected[i].kind) << table[i].name;
+    std::vector<std::string_view> keys;
+    for (const auto& spec : table[i].args) keys.push_back(spec.key);
+    EXPECT_EQ(keys, expected[i].keys) << table[i].name;
+  }
+}
+
+TEST(CommandTable, AnswersHaveTheirWireShapes) {
+  HostFixture f;
+  auto spectrum = f.call("get_audio_spectrum", Json::object());
+  ASSERT_TRUE(spectrum.ok);
+  ASSERT_EQ(spectrum.value.size(), 5u);
+  for (const auto& bar : spectrum.value) EXPECT_TRUE(bar.is_number());
+
+  auto stats = f.call("get_network_stats", Json::object());
+  ASSERT_TRUE(stats.value.is_array());
+  EXPECT_EQ(stats.value.size(), 2u);
+
+  auto hardware = f.call("get_hardware_stats", Json::object());
+  ASSERT_TRUE(hardware.value.is_array());
+  EXPECT_EQ(hardware.value.size(), 3u);
+
+  auto animation = f.call("start_island_animation",
+                          Json::parse(R"({"startWidth":150,"startHeight":34,"targetWidth":245,
+                                          "targetHeight":38,"isPinned":false})"));
+  EXPECT_TRUE(animation.ok);
+  EXPECT_TRUE(animation.value.is_null());
+
+  EXPECT_EQ(f.call("is_widget_visible", Json::object()).value, false);
+  EXPECT_TRUE(f.call("control_system_media", Json{{"action", "dance"}}).value.is_null());
+  EXPECT_TRUE(f.call("fetch_latest_notification", Json::object()).value.is_null());
+}
+
+TEST(CommandTable, SetTargetPlayerIsStored) {
+  HostFixture f;
+  EXPECT_TRUE(f.call("set_target_player", Json{{"player", "spotify"}}).ok);
+  EXPECT_EQ(f.host.target_player.get(), "spotify");
+  EXPECT_FALSE(f.call("set_target_player", Json{{"player", nullptr}}).ok);
+  EXPECT_EQ(f.host.target_player.get(), "spotify");
+}
+
+}  // namespace
+}  // namespace twl

@@ -1,0 +1,35 @@
+#pragma once
+// Everything the commands reach: the shared state, the process-wide module state and the
+// platform backends. One per process; the shell and the developer tools build it alike.
+#include <vector>
+
+#include "core/app_state.h"
+#include "core/async_runtime.h"
+#include "core/dispatcher.h"
+#include "core/event_emitter.h"
+#include "core/spectrum_levels.h"
+#include "core/target_player.h"
+#include "platform/window_registry.h"
+
+namespace twl {
+
+class Host {
+ public:
+  Host() = default;
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  AppState state;
+  EventEmitter events;
+  TargetPlayer target_player;
+  SpectrumLevels spectrum;
+  // Set by the shell once its windows exist; none in tools that run without windows.
+  WindowRegistry* windows = nullptr;
+  // Last, so its workers are joined before anything they use goes away.
+  AsyncRuntime runtime{4};
+};
+
+// The thirteen commands, bound to the host's modules.
+std::vector<Command> make_command_table(Host& host);
+
+}  // namespace twl

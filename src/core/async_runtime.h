@@ -1,0 +1,89 @@
+#pragma once
+// The host's async runtime: a small worker pool for the asynchronous commands, detached tasks,
+// and a bounded channel whose receiver can wait for the first item until a deadline.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace twl {
+
+class AsyncRuntime {
+ public:
+  explicit AsyncRuntime(std::size_t workers = 4);
+  ~AsyncRuntime();  // runs what is queued, then joins the workers
+  AsyncRuntime(const AsyncRuntime&) = delete;
+  AsyncRuntime& operator=(const AsyncRuntime&) = delete;
+
+  // Queues a task for a worker. Exceptions thrown by a task are swallowed.
+  void spawn(std::function<void()> task);
+
+ private:
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// A task on a thread of its own that nobody joins: for work that must not wait for a worker
+// (racing lookups) or that never ends. Returns false when no thread could be created.
+bool spawn_detached(std::function<void()> task);
+
+// Bounded multi-producer channel. Senders never block: a full or closed channel drops the item
+// and says so, which is what a racer that lost wants.
+template <class T>
+class Channel {
+ public:
+  explicit Channel(std::size_t capacity) : capacity_(capacity == 0 ? 1 : capacity) {}
+
+  static std::shared_ptr<Channel> make(std::size_t capacity) {
+    return std::make_shared<Channel>(capacity);
+  }
+
+  bool try_send(T item) {
+    {
+      std::lock_guard lock(mutex_);
+      if (closed_ || items_.size() >= capacity_) return false;
+      items_.push_back(std::move(item));
+    }
+    ready_.notify_one();
+    return true;
+  }
+
+  // Waits for the next item until the deadline; nothing when the deadline passes or the
+  // channel is closed and empty.
+  std::optional<T> receive_until(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    ready_.wait_until(lock, deadline, [&] { return !items_.empty() || closed_; });
+    if (items_.empty()) return std::nullopt;
+    T item = std::move(items_.front());
+    items_.pop_front();
+    return item;
+  }
+
+  void close() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    ready_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<T> items_;
+  std::size_t capacity_;
+  bool closed_ = false;
+};
+
+}  // namespace twl

@@ -1,0 +1,55 @@
+#include "core/async_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+
+namespace twl {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(AsyncRuntime, RunsTasksInParallelAndSurvivesThrowingTasks) {
+  std::latch both_running(2);
+  {
+    AsyncRuntime runtime(2);
+    runtime.spawn([] { throw 1; });
+    // Each task waits for the other: this only finishes when two workers run at once.
+    for (int i = 0; i < 2; ++i) runtime.spawn([&] { both_running.arrive_and_wait(); });
+  }
+  SUCCEED();
+}
+
+TEST(Channel, FirstItemWinsAndLaterSendersAreDropped) {
+  auto channel = Channel<int>::make(1);
+  for (int racer : {1, 2, 3})
+    ASSERT_TRUE(spawn_detached([channel, racer] {
+      std::this_thread::sleep_for(racer * 20ms);
+      channel->try_send(racer);
+    }));
+  auto first = channel->receive_until(std::chrono::steady_clock::now() + 5s);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(*first, 1);
+}
+
+TEST(Channel, DeadlinePassesWithNothingAndCloseWakesTheReceiver) {
+  auto channel = Channel<int>::make(2);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(channel->receive_until(start + 30ms).has_value());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+
+  spawn_detached([channel] { channel->close(); });
+  EXPECT_FALSE(channel->receive_until(std::chrono::steady_clock::now() + 10s).has_value());
+  EXPECT_FALSE(channel->try_send(1));
+}
+
+TEST(Channel, IsBounded) {
+  Channel<int> channel(2);
+  EXPECT_TRUE(channel.try_send(1));
+  EXPECT_TRUE(channel.try_send(2));
+  EXPECT_FALSE(channel.try_send(3));
+}
+
+}  // namespace
+}  // namespace twl

@@ -1,0 +1,108 @@
+#include "core/dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace twl {
+namespace {
+
+struct Fixture {
+  AsyncRuntime runtime{2};
+  std::atomic<int> ran{0};
+  std::thread::id async_thread;
+  Dispatcher dispatcher{{Command{"plain_sum",
+                                 {{"a", ArgType::Int32}, {"b", ArgType::Int32}},
+                                 CommandKind::Plain,
+                                 [this](const Args& args, const CallContext&) {
+                                   ++ran;
+                                   return Answer::success(args.int32(0) + args.int32(1));
+                                 }},
+                         Command{"slow_async",
+                                 {},
+                                 CommandKind::Async,
+                                 [this](const Args&, const CallContext& context) {
+                                   ++ran;
+                                   async_thread = std::this_thread::get_id();
+                                   return Answer::success(context.window_label);
+                                 }},
+                         Command{"throws",
+                                 {},
+                                 CommandKind::Plain,
+                                 [](const Args&, const CallContext&) -> Answer {
+                                   throw std::runtime_error("boom");
+                                 }}},
+                        runtime};
+
+  Answer call(std::string_view name, std::string_view args, CallContext context = {}) {
+    std::promise<Answer> answered;
+    auto answer = answered.get_future();
+    bool known = dispatcher.dispatch_text(name, args, context,
+                                          [&](const Answer& a) { answered.set_value(a); });
+    if (!known) return Answer::failure("<unknown>");
+    return answer.get();
+  }
+};
+
+TEST(Dispatcher, PlainRunsOnTheCallingThreadAndAnswers) {
+  Fixture f;
+  auto caller = std::this_thread::get_id();
+  std::thread::id replied_on;
+  f.dispatcher.dispatch_text("plain_sum", R"({"a":2,"b":3})", {}, [&](const Answer& a) {
+    replied_on = std::this_thread::get_id();
+    EXPECT_TRUE(a.ok);
+    EXPECT_EQ(a.value, 5);
+  });
+  EXPECT_EQ(replied_on, caller);
+}
+
+TEST(Dispatcher, AsyncRunsOnAWorkerWithTheCallingWindow) {
+  Fixture f;
+  auto answer = f.call("slow_async", "", CallContext{"widget"});
+  EXPECT_TRUE(answer.ok);
+  EXPECT_EQ(answer.value, "widget");
+  EXPECT_NE(f.async_thread, std::this_thread::get_id());
+}
+
+TEST(Dispatcher, UnknownNamesAndOtherCapitalisationAreLeftUnanswered) {
+  Fixture f;
+  bool replied = false;
+  for (auto name : {"Plain_sum", "PLAIN_SUM", "plain_sum ", "", "get"}) {
+    EXPECT_FALSE(f.dispatcher.dispatch_text(name, "{}", {}, [&](const Answer&) { replied = true; }))
+        << name;
+  }
+  EXPECT_FALSE(replied);
+  EXPECT_EQ(unknown_command_text("Plain_sum"), "command Plain_sum not found");
+}
+
+TEST(Dispatcher, RejectedCallsDoNotRun) {
+  Fixture f;
+  for (auto args : {R"({"a":1})", R"({"a":1,"b":1.5})", R"({"a":null,"b":1})", "[1,2]", "{\"a\":1,",
+                    "not json", R"({"a":1e400,"b":1})"}) {
+    auto answer = f.call("plain_sum", args);
+    EXPECT_FALSE(answer.ok) << args;
+    EXPECT_TRUE(answer.value.is_string()) << args;
+    EXPECT_NE(answer.value.get<std::string>().find("plain_sum"), std::string::npos) << args;
+  }
+  EXPECT_EQ(f.ran, 0);
+}
+
+TEST(Dispatcher, ExceptionsBecomeFailureText) {
+  Fixture f;
+  auto answer = f.call("throws", "{}");
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.value, "boom");
+}
+
+TEST(Dispatcher, DeeplyNestedArgumentsGetAnAnswer) {
+  Fixture f;
+  std::string deep(100000, '[');
+  deep += std::string(100000, ']');
+  auto answer = f.call("plain_sum", "{\"a\":" + deep + ",\"b\":1}");
+  EXPECT_FALSE(answer.ok);
+}
+
+}  // namespace
+}  // namespace twl

@@ -1,0 +1,66 @@
+#pragma once
+// Argument conversion and answer encoding of the page-to-host commands.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/json.h"
+
+namespace twl {
+
+enum class ArgType { Int32, Float64, Boolean, Text };
+
+struct ArgSpec {
+  std::string_view key;
+  ArgType type;
+};
+
+using ArgValue = std::variant<std::int32_t, double, bool, std::string>;
+
+// Converted arguments, in the order the command declares them.
+struct Args {
+  std::vector<ArgValue> values;
+
+  std::int32_t int32(std::size_t i) const { return std::get<std::int32_t>(values.at(i)); }
+  double float64(std::size_t i) const { return std::get<double>(values.at(i)); }
+  bool boolean(std::size_t i) const { return std::get<bool>(values.at(i)); }
+  const std::string& text(std::size_t i) const { return std::get<std::string>(values.at(i)); }
+};
+
+struct ArgConversion {
+  Args args;
+  std::string rejection;  // empty when every declared key converted
+  bool ok() const { return rejection.empty(); }
+};
+
+// Parses a call's argument text. Nesting deeper than `max_depth` is refused before parsing,
+// since the JSON library recurses on nested values. Throws std::invalid_argument with the
+// reader's reason.
+inline constexpr int max_args_depth = 64;
+Json parse_args(std::string_view text, int max_depth = max_args_depth);
+
+// Reads the declared keys in declaration order; the first failure rejects the call.
+// Undeclared keys are ignored. `args` null counts as an empty object.
+ArgConversion convert_args(std::string_view command, std::span<const ArgSpec> specs,
+                           const Json& args);
+
+// Answer values. Floats are written in the shortest form that reads back to the same value of
+// their own width; NaN and infinities become null.
+Json json_f32(float value);
+Json json_f64(double value);
+
+struct Answer {
+  bool ok = true;
+  Json value;  // success: any JSON value; failure: a string
+
+  static Answer success(Json value = nullptr) { return {true, std::move(value)}; }
+  static Answer failure(std::string text) { return {false, Json(std::move(text))}; }
+};
+
+// Serialises an answer's value. Never throws: text that is not valid UTF-8 is replaced.
+std::string encode_json(const Json& value);
+
+}  // namespace twl

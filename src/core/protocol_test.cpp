@@ -1,0 +1,115 @@
+#include "core/protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace twl {
+namespace {
+
+struct ConversionCase {
+  ArgType type;
+  const char* json;
+  bool accepted;
+};
+
+class ArgConversionTest : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ArgConversionTest, AcceptsOnlyItsOwnJsonForm) {
+  const auto& c = GetParam();
+  ArgSpec specs[] = {{"v", c.type}};
+  auto result = convert_args("cmd", specs, Json::parse(std::string("{\"v\":") + c.json + "}"));
+  EXPECT_EQ(result.ok(), c.accepted) << c.json << ": " << result.rejection;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ArgConversionTest,
+                         testing::Values(ConversionCase{ArgType::Int32, "5", true},
+                                         ConversionCase{ArgType::Int32, "-2147483648", true},
+                                         ConversionCase{ArgType::Int32, "2147483647", true},
+                                         ConversionCase{ArgType::Int32, "2147483648", false},
+                                         ConversionCase{ArgType::Int32, "-2147483649", false},
+                                         ConversionCase{ArgType::Int32, "3000000000", false},
+                                         ConversionCase{ArgType::Int32, "10.5", false},
+                                         ConversionCase{ArgType::Int32, "1e3", false},
+                                         ConversionCase{ArgType::Int32, "5.0", false},
+                                         ConversionCase{ArgType::Int32, "\"5\"", false},
+                                         ConversionCase{ArgType::Int32, "true", false},
+                                         ConversionCase{ArgType::Int32, "null", false},
+                                         ConversionCase{ArgType::Int32, "18446744073709551616",
+                                                        false},
+                                         ConversionCase{ArgType::Float64, "245", true},
+                                         ConversionCase{ArgType::Float64, "245.0", true},
+                                         ConversionCase{ArgType::Float64, "-1e3", true},
+                                         ConversionCase{ArgType::Float64, "\"245\"", false},
+                                         ConversionCase{ArgType::Float64, "null", false},
+                                         ConversionCase{ArgType::Boolean, "true", true},
+                                         ConversionCase{ArgType::Boolean, "false", true},
+                                         ConversionCase{ArgType::Boolean, "1", false},
+                                         ConversionCase{ArgType::Boolean, "\"true\"", false},
+                                         ConversionCase{ArgType::Text, "\"\"", true},
+                                         ConversionCase{ArgType::Text, "\"play_pause\"", true},
+                                         ConversionCase{ArgType::Text, "null", false},
+                                         ConversionCase{ArgType::Text, "[\"a\"]", false}));
+
+TEST(ArgConversion, ValuesArriveInDeclarationOrder) {
+  ArgSpec specs[] = {{"x", ArgType::Int32},
+                     {"w", ArgType::Float64},
+                     {"on", ArgType::Boolean},
+                     {"name", ArgType::Text}};
+  auto result =
+      convert_args("cmd", specs, Json::parse(R"({"name":"n","on":true,"w":245,"x":-3,"extra":1})"));
+  ASSERT_TRUE(result.ok()) << result.rejection;
+  EXPECT_EQ(result.args.int32(0), -3);
+  EXPECT_EQ(result.args.float64(1), 245.0);
+  EXPECT_TRUE(result.args.boolean(2));
+  EXPECT_EQ(result.args.text(3), "n");
+}
+
+TEST(ArgConversion, FirstFailureInTableOrderNamesKeyAndCommand) {
+  ArgSpec specs[] = {{"x", ArgType::Int32}, {"y", ArgType::Int32}};
+  // Both are bad; `x` is declared first, so it is the one reported.
+  auto wrong = convert_args("set_window_bounds", specs, Json::parse(R"({"y":"a","x":10.5})"));
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_NE(wrong.rejection.find("`x`"), std::string::npos) << wrong.rejection;
+  EXPECT_NE(wrong.rejection.find("set_window_bounds"), std::string::npos);
+  EXPECT_NE(wrong.rejection.find("10.5"), std::string::npos);
+
+  auto missing = convert_args("set_window_bounds", specs, Json::parse(R"({"x":1})"));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.rejection.find("`y`"), std::string::npos) << missing.rejection;
+  EXPECT_NE(missing.rejection.find("set_window_bounds"), std::string::npos);
+}
+
+TEST(ArgConversion, NonObjectArgumentsAreRejectedClearly) {
+  ArgSpec specs[] = {{"x", ArgType::Int32}};
+  for (const char* text : {"[1]", "5", "\"x\"", "true"}) {
+    auto result = convert_args("cmd", specs, Json::parse(text));
+    EXPECT_FALSE(result.ok()) << text;
+    EXPECT_NE(result.rejection.find("cmd"), std::string::npos);
+  }
+  EXPECT_TRUE(convert_args("cmd", {}, Json::parse("[1]")).ok());  // nothing declared, nothing read
+}
+
+TEST(AnswerEncoding, FloatsUseShortestFormOfTheirOwnWidth) {
+  EXPECT_EQ(encode_json(json_f32(0.35f)), "0.35");
+  EXPECT_EQ(encode_json(json_f32(12.5f)), "12.5");
+  EXPECT_EQ(encode_json(json_f32(0.1f)), "0.1");
+  EXPECT_EQ(encode_json(json_f64(0.1)), "0.1");
+  EXPECT_EQ(encode_json(json_f64(1.0 / 3)), "0.3333333333333333");
+  EXPECT_EQ(encode_json(json_f32(1.0f / 3)), "0.33333334");
+  EXPECT_EQ(encode_json(json_f32(std::numeric_limits<float>::quiet_NaN())), "null");
+  EXPECT_EQ(encode_json(json_f32(std::numeric_limits<float>::infinity())), "null");
+  EXPECT_EQ(encode_json(json_f64(-std::numeric_limits<double>::infinity())), "null");
+}
+
+TEST(AnswerEncoding, IntegersTextAndNothing) {
+  EXPECT_EQ(encode_json(Json::array({std::uint64_t{18446744073709551615u}, std::uint64_t{0}})),
+            "[18446744073709551615,0]");
+  EXPECT_EQ(encode_json(Json(nullptr)), "null");
+  EXPECT_EQ(encode_json(Answer::failure("Timeout").value), "\"Timeout\"");
+  EXPECT_EQ(encode_json(Json("\xff")), "\"\xef\xbf\xbd\"");  // bad UTF-8 never throws
+}
+
+}  // namespace
+}  // namespace twl

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# twl-invoke as people and scripts use it: exit status, stdout and stderr.
+set -u
+invoke=${TWL_INVOKE:?path of twl-invoke}
+export TWL_PROBE_ENDPOINT=127.0.0.1:9
+failures=0
+expect() {  # expect STATUS PATTERN STREAM -- ARGS...
+  local status=$1 pattern=$2 stream=$3; shift 4
+  local out err code
+  out=$("$invoke" "$@" 2>/tmp/twl_invoke_err.$$); code=$?
+  err=$(cat /tmp/twl_invoke_err.$$)
+  local text=$out; [ "$stream" = err ] && text=$err
+  if [ "$code" != "$status" ] || ! grep -qE -- "$pattern" <<<"$text"; then
+    echo "FAIL: twl-invoke $* -> status $code, stdout '$out', stderr '$err'"
+    failures=$((failures + 1))
+  fi
+}
+expect 1 'x.*set_window_bounds|set_window_bounds.*`x`' err -- set_window_bounds '{"x":10.5,"y":0,"width":1,"height":1}'
+expect 1 'x' err -- set_window_bounds '{"x":3000000000,"y":0,"width":1,"height":1}'
+expect 1 'not found' err -- Get_network_stats
+expect 0 '^null$' out -- start_island_animation '{"startWidth":150,"startHeight":34,"targetWidth":245,"targetHeight":38,"isPinned":false}'
+expect 0 '^\[[-0-9.e]+(,[-0-9.e]+){4}\]$' out -- get_audio_spectrum
+expect 0 '^\[[0-9]+,[0-9]+\]$' out -- get_network_stats
+expect 0 '^false$' out -- is_widget_visible
+expect 1 'player' err -- set_target_player '{"player":null}'
+expect 1 'set_target_player' err -- set_target_player '{"player":'
+rm -f /tmp/twl_invoke_err.$$
+[ "$failures" = 0 ] && echo "twl-invoke: all checks passed"
+exit "$failures"
