@@ -1,0 +1,69 @@
+#include "platform/linux/autostart.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "core/app_metadata.h"
+#include "core/desktop_entry.h"
+
+namespace twl {
+
+namespace fs = std::filesystem;
+
+AutostartEntry::AutostartEntry(std::string config_dir, std::string app_id, std::string executable)
+    : dir_(std::move(config_dir) + "/autostart"),
+      path_(dir_ + "/" + app_id + ".desktop"),
+      executable_(std::move(executable)) {}
+
+bool AutostartEntry::is_enabled() const {
+  std::error_code ec;
+  return fs::is_regular_file(path_, ec);
+}
+
+std::string AutostartEntry::enable() const {
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  if (ec) return dir_ + ": " + ec.message();
+  // Written beside and renamed over, so a reader never sees half an entry.
+  std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << autostart_desktop_entry(executable_, app_metadata::product_name);
+    out.close();
+    if (!out) {
+      fs::remove(temp, ec);
+      return temp + ": cannot write";
+    }
+  }
+  fs::rename(temp, path_, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return path_ + ": " + ec.message();
+  }
+  return {};
+}
+
+std::string AutostartEntry::disable() const {
+  std::error_code ec;
+  fs::remove(path_, ec);
+  return ec ? path_ + ": " + ec.message() : std::string();
+}
+
+std::string user_config_dir() {
+  if (const char* dir = std::getenv("XDG_CONFIG_HOME"); dir && *dir == '/') return dir;
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.config";
+}
+
+std::string own_executable() {
+  std::error_code ec;
+  auto path = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : path.string();
+}
+
+}  // namespace twl

@@ -1,0 +1,30 @@
+#pragma once
+// Start at logon: the user's XDG autostart entry `<config>/autostart/<app id>.desktop`.
+#include <string>
+
+namespace twl {
+
+class AutostartEntry {
+ public:
+  // `config_dir` is $XDG_CONFIG_HOME (or ~/.config); `executable` the program the entry runs.
+  AutostartEntry(std::string config_dir, std::string app_id, std::string executable);
+
+  bool is_enabled() const;
+  // Both answer an error text, empty on success.
+  std::string enable() const;
+  std::string disable() const;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_;
+  std::string path_;
+  std::string executable_;
+};
+
+// $XDG_CONFIG_HOME when absolute, else $HOME/.config.
+std::string user_config_dir();
+// The running program's own path (/proc/self/exe).
+std::string own_executable();
+
+}  // namespace twl
