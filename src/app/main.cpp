@@ -1,0 +1,86 @@
+// tidewell: the host. Startup order: shared state, single instance, URL opening and start at
+// logon, the command dispatcher and the setup step, then the shell and its event loop.
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/host.h"
+#include "core/app_metadata.h"
+#include "platform/linux/autostart.h"
+#include "platform/linux/gui/setup_step.h"
+#include "platform/linux/gui/shell.h"
+#include "platform/linux/single_instance.h"
+
+namespace {
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "tidewell: %s\n", message.c_str());
+  std::fflush(stderr);
+  ::_exit(1);
+}
+
+std::string working_folder() {
+  std::error_code ec;
+  return std::filesystem::current_path(ec).string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+
+  twl::Host host;  // the interface list and the system information, loaded
+
+  std::string error;
+  std::string runtime_dir = twl::user_runtime_dir(error);
+  if (runtime_dir.empty()) fail("no private runtime folder: " + error);
+  static twl::SingleInstance instance(runtime_dir, twl::app_metadata::identifier);
+  switch (instance.role()) {
+    case twl::SingleInstance::Role::Secondary:
+      // Hands over and ends before any window or tray icon of its own exists.
+      instance.hand_over({args, working_folder()});
+      return 0;
+    case twl::SingleInstance::Role::Failed:
+      fail("cannot take the single-instance lock: " + instance.error());
+    case twl::SingleInstance::Role::Primary:
+      break;
+  }
+  instance.listen([](const twl::HandOver&) {});  // a later launch changes nothing here
+
+  const twl::AutostartEntry autostart(twl::user_config_dir(), twl::app_metadata::identifier,
+                                      twl::own_executable());
+  const twl::Dispatcher dispatcher(twl::make_command_table(host), host.runtime);
+
+  gdk_set_allowed_backends("x11");
+  g_set_prgname("tidewell");
+  if (!gtk_init_check(&argc, &argv)) fail("cannot open the X11 display");
+
+  twl::Shell shell(host, dispatcher, autostart);
+  if (!shell.create_windows(error)) fail(error);
+  host.windows = &shell;
+  // Host events come from any thread; the pages are reached on the GTK thread, in order.
+  host.events.set_sink([&shell](const std::string& event, const std::string& payload) {
+    struct Pending {
+      twl::Shell* shell;
+      std::string event, payload;
+    };
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto* pending = static_cast<Pending*>(data);
+          pending->shell->deliver(pending->event, pending->payload);
+          delete pending;
+          return G_SOURCE_REMOVE;
+        },
+        new Pending{&shell, event, payload});
+  });
+
+  error = twl::run_setup_step(shell, args);
+  if (!error.empty()) fail(error);
+  gtk_main();
+  ::_exit(0);  // the process only ends at once, as the tray's quit does
+}

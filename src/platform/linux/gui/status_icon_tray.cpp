@@ -1,0 +1,66 @@
+#include "platform/linux/gui/status_icon_tray.h"
+
+#include "core/app_metadata.h"
+
+// GtkStatusIcon is the toolkit's only XEmbed tray icon; it is deprecated in favour of nothing
+// that speaks that protocol.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
+namespace twl {
+namespace {
+
+struct StatusIconTray {
+  GtkStatusIcon* icon;
+  GtkMenu* menu;
+  TrayHandlers handlers;
+};
+
+void popup(StatusIconTray* tray, guint button, guint32 time) {
+  gtk_menu_popup(tray->menu, nullptr, nullptr, gtk_status_icon_position_menu, tray->icon, button,
+                 time);
+}
+
+gboolean on_press(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
+  auto* tray = static_cast<StatusIconTray*>(data);
+  if (event->button == 1 && event->type == GDK_BUTTON_PRESS) tray->handlers.left_click();
+  return FALSE;
+}
+
+gboolean on_release(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
+  auto* tray = static_cast<StatusIconTray*>(data);
+  if (event->button == 1) {
+    tray->handlers.left_click();
+    // The menu opens on a left release too, as it does on a right release.
+    popup(tray, event->button, event->time);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void on_popup_menu(GtkStatusIcon*, guint button, guint time, gpointer data) {
+  popup(static_cast<StatusIconTray*>(data), button, time);
+}
+
+}  // namespace
+
+bool create_status_icon_tray(GdkPixbuf* icon, const char* tooltip, GtkMenu* menu,
+                             const TrayHandlers& handlers, std::string& error) {
+  GtkStatusIcon* status = gtk_status_icon_new_from_pixbuf(icon);
+  if (!status) {
+    error = "the tray icon cannot be created";
+    return false;
+  }
+  auto* tray = new StatusIconTray{status, menu, handlers};
+  gtk_status_icon_set_name(status, app_metadata::identifier);
+  gtk_status_icon_set_title(status, tooltip);
+  gtk_status_icon_set_tooltip_text(status, tooltip);
+  g_signal_connect(status, "button-press-event", G_CALLBACK(on_press), tray);
+  g_signal_connect(status, "button-release-event", G_CALLBACK(on_release), tray);
+  g_signal_connect(status, "popup-menu", G_CALLBACK(on_popup_menu), tray);
+  gtk_status_icon_set_visible(status, TRUE);
+  return true;
+}
+
+}  // namespace twl
+
+G_GNUC_END_IGNORE_DEPRECATIONS

@@ -1,0 +1,281 @@
+#include "platform/linux/gui/status_notifier_item.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "core/app_metadata.h"
+
+namespace twl {
+namespace {
+
+constexpr const char* item_path = "/StatusNotifierItem";
+constexpr const char* menu_path = "/MenuBar";
+constexpr gint32 quit_menu_id = 1;
+
+constexpr const char* introspection = R"xml(<node>
+ <interface name="org.kde.StatusNotifierItem">
+  <property name="Category" type="s" access="read"/>
+  <property name="Id" type="s" access="read"/>
+  <property name="Title" type="s" access="read"/>
+  <property name="Status" type="s" access="read"/>
+  <property name="WindowId" type="i" access="read"/>
+  <property name="IconName" type="s" access="read"/>
+  <property name="IconPixmap" type="a(iiay)" access="read"/>
+  <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
+  <property name="ItemIsMenu" type="b" access="read"/>
+  <property name="Menu" type="o" access="read"/>
+  <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+  <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+  <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+  <method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
+  <signal name="NewTitle"/>
+  <signal name="NewIcon"/>
+  <signal name="NewToolTip"/>
+  <signal name="NewStatus"><arg name="status" type="s"/></signal>
+ </interface>
+ <interface name="com.canonical.dbusmenu">
+  <property name="Version" type="u" access="read"/>
+  <property name="TextDirection" type="s" access="read"/>
+  <property name="Status" type="s" access="read"/>
+  <property name="IconThemePath" type="as" access="read"/>
+  <method name="GetLayout"><arg name="parentId" type="i" direction="in"/><arg name="recursionDepth" type="i" direction="in"/><arg name="propertyNames" type="as" direction="in"/><arg name="revision" type="u" direction="out"/><arg name="layout" type="(ia{sv}av)" direction="out"/></method>
+  <method name="GetGroupProperties"><arg name="ids" type="ai" direction="in"/><arg name="propertyNames" type="as" direction="in"/><arg name="properties" type="a(ia{sv})" direction="out"/></method>
+  <method name="GetProperty"><arg name="id" type="i" direction="in"/><arg name="name" type="s" direction="in"/><arg name="value" type="v" direction="out"/></method>
+  <method name="Event"><arg name="id" type="i" direction="in"/><arg name="eventId" type="s" direction="in"/><arg name="data" type="v" direction="in"/><arg name="timestamp" type="u" direction="in"/></method>
+  <method name="EventGroup"><arg name="events" type="a(isvu)" direction="in"/><arg name="idErrors" type="ai" direction="out"/></method>
+  <method name="AboutToShow"><arg name="id" type="i" direction="in"/><arg name="needUpdate" type="b" direction="out"/></method>
+  <method name="AboutToShowGroup"><arg name="ids" type="ai" direction="in"/><arg name="updatesNeeded" type="ai" direction="out"/><arg name="idErrors" type="ai" direction="out"/></method>
+  <signal name="ItemsPropertiesUpdated"><arg name="updatedProps" type="a(ia{sv})"/><arg name="removedProps" type="a(ias)"/></signal>
+  <signal name="LayoutUpdated"><arg name="revision" type="u"/><arg name="parent" type="i"/></signal>
+ </interface>
+</node>)xml";
+
+struct Item {
+  GDBusConnection* bus;
+  std::string name;
+  std::string tooltip;
+  GVariant* pixmaps;  // a(iiay), floating reference sunk
+  GtkMenu* menu;
+  TrayHandlers handlers;
+};
+
+// Icon pixels as the protocol wants them: ARGB32 in network byte order.
+GVariant* icon_pixmaps(GdkPixbuf* icon) {
+  GdkPixbuf* rgba = gdk_pixbuf_add_alpha(icon, FALSE, 0, 0, 0);
+  int width = gdk_pixbuf_get_width(rgba), height = gdk_pixbuf_get_height(rgba);
+  int stride = gdk_pixbuf_get_rowstride(rgba);
+  const guchar* pixels = gdk_pixbuf_read_pixels(rgba);
+  GByteArray* argb = g_byte_array_sized_new(static_cast<guint>(width * height * 4));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const guchar* p = pixels + y * stride + x * 4;
+      guchar out[4] = {p[3], p[0], p[1], p[2]};
+      g_byte_array_append(argb, out, 4);
+    }
+  }
+  g_object_unref(rgba);
+  GBytes* bytes = g_byte_array_free_to_bytes(argb);
+  GVariant* data = g_variant_new_from_bytes(G_VARIANT_TYPE("ay"), bytes, TRUE);
+  g_bytes_unref(bytes);
+  GVariantBuilder list;
+  g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));
+  g_variant_builder_add(&list, "(ii@ay)", width, height, data);
+  return g_variant_ref_sink(g_variant_builder_end(&list));
+}
+
+GVariant* menu_item_properties(gint32 id) {
+  GVariantBuilder props;
+  g_variant_builder_init(&props, G_VARIANT_TYPE("a{sv}"));
+  if (id == 0) {
+    g_variant_builder_add(&props, "{sv}", "children-display", g_variant_new_string("submenu"));
+  } else {
+    g_variant_builder_add(&props, "{sv}", "label", g_variant_new_string(quit_item.text));
+    g_variant_builder_add(&props, "{sv}", "enabled", g_variant_new_boolean(TRUE));
+    g_variant_builder_add(&props, "{sv}", "visible", g_variant_new_boolean(TRUE));
+  }
+  return g_variant_builder_end(&props);
+}
+
+GVariant* menu_layout() {
+  GVariantBuilder children;
+  g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
+  GVariantBuilder none;
+  g_variant_builder_init(&none, G_VARIANT_TYPE("av"));
+  g_variant_builder_add(
+      &children, "v",
+      g_variant_new("(i@a{sv}@av)", quit_menu_id, menu_item_properties(quit_menu_id),
+                    g_variant_builder_end(&none)));
+  return g_variant_new("(i@a{sv}@av)", 0, menu_item_properties(0),
+                       g_variant_builder_end(&children));
+}
+
+void popup_at(Item* item, int x, int y) {
+  GdkWindow* root = gdk_get_default_root_window();
+  int scale = gdk_window_get_scale_factor(root);
+  GdkRectangle at{x / scale, y / scale, 1, 1};
+  gtk_menu_popup_at_rect(item->menu, root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST,
+                         nullptr);
+}
+
+void on_method(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+               GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+  auto* item = static_cast<Item*>(data);
+  if (g_strcmp0(method, "Activate") == 0) {
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    item->handlers.left_click();
+  } else if (g_strcmp0(method, "ContextMenu") == 0) {
+    gint32 x = 0, y = 0;
+    g_variant_get(parameters, "(ii)", &x, &y);
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    popup_at(item, x, y);
+  } else if (g_strcmp0(method, "SecondaryActivate") == 0 || g_strcmp0(method, "Scroll") == 0) {
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+  } else if (g_strcmp0(method, "GetLayout") == 0) {
+    g_dbus_method_invocation_return_value(invocation,
+                                          g_variant_new("(u@(ia{sv}av))", 1u, menu_layout()));
+  } else if (g_strcmp0(method, "GetGroupProperties") == 0) {
+    GVariantIter* ids = nullptr;
+    g_variant_get(parameters, "(aias)", &ids, nullptr);
+    GVariantBuilder out;
+    g_variant_builder_init(&out, G_VARIANT_TYPE("a(ia{sv})"));
+    gint32 id = 0;
+    while (g_variant_iter_next(ids, "i", &id))
+      if (id == 0 || id == quit_menu_id)
+        g_variant_builder_add(&out, "(i@a{sv})", id, menu_item_properties(id));
+    g_variant_iter_free(ids);
+    g_dbus_method_invocation_return_value(
+        invocation, g_variant_new("(@a(ia{sv}))", g_variant_builder_end(&out)));
+  } else if (g_strcmp0(method, "GetProperty") == 0) {
+    gint32 id = 0;
+    const gchar* name = nullptr;
+    g_variant_get(parameters, "(i&s)", &id, &name);
+    GVariant* props = menu_item_properties(id);
+    GVariant* value = g_variant_lookup_value(props, name, nullptr);
+    g_variant_unref(g_variant_ref_sink(props));
+    if (!value) {
+      g_dbus_method_invocation_return_dbus_error(invocation, "com.canonical.dbusmenu.Error",
+                                                 "no such property");
+      return;
+    }
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
+    g_variant_unref(value);
+  } else if (g_strcmp0(method, "Event") == 0) {
+    gint32 id = 0;
+    const gchar* event = nullptr;
+    g_variant_get(parameters, "(i&svu)", &id, &event, nullptr, nullptr);
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    if (id == quit_menu_id && g_strcmp0(event, "clicked") == 0)
+      item->handlers.menu_item(quit_item.id);
+  } else if (g_strcmp0(method, "EventGroup") == 0) {
+    GVariantIter* events = nullptr;
+    g_variant_get(parameters, "(a(isvu))", &events);
+    gint32 id = 0;
+    const gchar* event = nullptr;
+    bool quit = false;
+    while (g_variant_iter_next(events, "(i&svu)", &id, &event, nullptr, nullptr))
+      quit = quit || (id == quit_menu_id && g_strcmp0(event, "clicked") == 0);
+    g_variant_iter_free(events);
+    g_dbus_method_invocation_return_value(
+        invocation, g_variant_new("(@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0)));
+    if (quit) item->handlers.menu_item(quit_item.id);
+  } else if (g_strcmp0(method, "AboutToShow") == 0) {
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", FALSE));
+  } else if (g_strcmp0(method, "AboutToShowGroup") == 0) {
+    GVariant* empty = g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0);
+    GVariant* empty2 = g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0);
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(@ai@ai)", empty, empty2));
+  } else {
+    g_dbus_method_invocation_return_dbus_error(
+        invocation, "org.freedesktop.DBus.Error.UnknownMethod", "unknown method");
+  }
+}
+
+GVariant* on_get_property(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
+                          const gchar* property, GError** error, gpointer data) {
+  auto* item = static_cast<Item*>(data);
+  if (g_strcmp0(interface, "com.canonical.dbusmenu") == 0) {
+    if (g_strcmp0(property, "Version") == 0) return g_variant_new_uint32(3);
+    if (g_strcmp0(property, "TextDirection") == 0) return g_variant_new_string("ltr");
+    if (g_strcmp0(property, "Status") == 0) return g_variant_new_string("normal");
+    if (g_strcmp0(property, "IconThemePath") == 0) return g_variant_new_strv(nullptr, 0);
+  } else {
+    if (g_strcmp0(property, "Category") == 0) return g_variant_new_string("ApplicationStatus");
+    if (g_strcmp0(property, "Id") == 0) return g_variant_new_string(app_metadata::identifier);
+    if (g_strcmp0(property, "Title") == 0) return g_variant_new_string(item->tooltip.c_str());
+    if (g_strcmp0(property, "Status") == 0) return g_variant_new_string("Active");
+    if (g_strcmp0(property, "WindowId") == 0) return g_variant_new_int32(0);
+    if (g_strcmp0(property, "IconName") == 0) return g_variant_new_string("");
+    if (g_strcmp0(property, "IconPixmap") == 0) return g_variant_ref(item->pixmaps);
+    if (g_strcmp0(property, "ItemIsMenu") == 0) return g_variant_new_boolean(FALSE);
+    if (g_strcmp0(property, "Menu") == 0) return g_variant_new_object_path(menu_path);
+    if (g_strcmp0(property, "ToolTip") == 0)
+      return g_variant_new("(s@a(iiay)ss)", "", g_variant_ref(item->pixmaps), item->tooltip.c_str(),
+                           "");
+  }
+  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "unknown property %s", property);
+  return nullptr;
+}
+
+const GDBusInterfaceVTable vtable{on_method, on_get_property, nullptr, {}};
+
+void register_with_watcher(Item* item) {
+  g_dbus_connection_call(item->bus, sni_watcher_name, "/StatusNotifierWatcher", sni_watcher_name,
+                         "RegisterStatusNotifierItem", g_variant_new("(s)", item->name.c_str()),
+                         nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr, nullptr);
+}
+
+void on_watcher_appeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+  // A watcher that starts (or restarts) later learns of the item too.
+  register_with_watcher(static_cast<Item*>(data));
+}
+
+}  // namespace
+
+bool status_notifier_watcher_present(GDBusConnection* bus) {
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+      g_variant_new("(s)", sni_watcher_name), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000,
+      nullptr, nullptr);
+  if (!reply) return false;
+  gboolean owned = FALSE;
+  g_variant_get(reply, "(b)", &owned);
+  g_variant_unref(reply);
+  return owned;
+}
+
+bool create_status_notifier_item(GDBusConnection* bus, GdkPixbuf* icon, const char* tooltip,
+                                 GtkMenu* menu, const TrayHandlers& handlers, std::string& error) {
+  GError* failure = nullptr;
+  auto fail = [&](const char* what) {
+    error = std::string(what) + (failure ? std::string(": ") + failure->message : "");
+    g_clear_error(&failure);
+    return false;
+  };
+  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, &failure);
+  if (!node) return fail("the tray item description is invalid");
+  std::string name = "org.kde.StatusNotifierItem-" + std::to_string(::getpid()) + "-1";
+  auto* item = new Item{bus, name, tooltip, icon_pixmaps(icon), menu, handlers};
+  if (!g_dbus_connection_register_object(bus, item_path, node->interfaces[0], &vtable, item,
+                                         nullptr, &failure) ||
+      !g_dbus_connection_register_object(bus, menu_path, node->interfaces[1], &vtable, item,
+                                         nullptr, &failure))
+    return fail("the tray item cannot be exported");
+  GVariant* owned = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+      g_variant_new("(su)", name.c_str(), 4u /* do not queue */), G_VARIANT_TYPE("(u)"),
+      G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &failure);
+  if (!owned) return fail("the tray item name cannot be owned");
+  g_variant_unref(owned);
+  GVariant* registered =
+      g_dbus_connection_call_sync(bus, sni_watcher_name, "/StatusNotifierWatcher", sni_watcher_name,
+                                  "RegisterStatusNotifierItem", g_variant_new("(s)", name.c_str()),
+                                  nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &failure);
+  if (!registered) return fail("the tray host refused the item");
+  g_variant_unref(registered);
+  g_bus_watch_name_on_connection(bus, sni_watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                 on_watcher_appeared, nullptr, item, nullptr);
+  return true;
+}
+
+}  // namespace twl

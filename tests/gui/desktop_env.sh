@@ -1,0 +1,66 @@
+# Sourced by the window tests and the run script: a private desktop for the program. Starts a
+# virtual display on a free number, a session bus, a window manager and a tray host (and, with
+# TWL_ENV_COMPOSITOR=1, a compositor), gives the program fresh XDG folders and points every
+# outside endpoint at loopback. `desktop_stop` (installed on EXIT) ends all of it.
+desktop_pids=()
+desktop_root=$(mktemp -d /tmp/twl-desktop-XXXXXX)
+chmod 700 "$desktop_root"
+
+desktop_stop() {
+  local pid
+  for ((i = ${#desktop_pids[@]} - 1; i >= 0; i--)); do
+    pid=${desktop_pids[i]}
+    kill "$pid" 2>/dev/null
+  done
+  for pid in "${desktop_pids[@]}"; do
+    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null
+  done
+  desktop_pids=()
+  rm -rf "$desktop_root"
+}
+trap desktop_stop EXIT
+
+desktop_start() {
+  export XDG_RUNTIME_DIR=$desktop_root/runtime XDG_CONFIG_HOME=$desktop_root/config
+  export XDG_DATA_HOME=$desktop_root/data XDG_CACHE_HOME=$desktop_root/cache
+  mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export TWL_PROBE_ENDPOINT=127.0.0.1:9 TWL_ITUNES_URL=http://127.0.0.1:9
+  export TWL_NETEASE_URL=http://127.0.0.1:9 TWL_NETEASE_REFERER=http://127.0.0.1:9
+  export TWL_NETEASE_DEFAULT_COVER=http://127.0.0.1:9/cover.jpg TWL_DEEZER_URL=http://127.0.0.1:9
+  export TWL_RELEASE_URL=http://127.0.0.1:9/release
+  export NO_AT_BRIDGE=1 GTK_A11Y=none
+
+  local fifo=$desktop_root/displayfd
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${TWL_ENV_SCREEN:-1280x800x24}" -nolisten tcp 3>"$fifo" \
+    >"$desktop_root/xvfb.log" 2>&1 &
+  desktop_pids+=($!)
+  local number
+  read -r -t 10 number <"$fifo" || { echo "desktop: Xvfb did not start" >&2; return 1; }
+  export DISPLAY=:$number
+
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
+  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+  desktop_pids+=("$(sed -n 2p <<<"$bus")")
+
+  openbox --sm-disable >"$desktop_root/openbox.log" 2>&1 &
+  desktop_pids+=($!)
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+    --expand false >"$desktop_root/trayer.log" 2>&1 &
+  desktop_pids+=($!)
+  if [ "${TWL_ENV_COMPOSITOR:-0}" = 1 ]; then
+    xcompmgr >"$desktop_root/xcompmgr.log" 2>&1 &
+    desktop_pids+=($!)
+  fi
+  # The window manager and the tray own their selections once they are ready.
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+      xdotool search --class trayer >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "desktop: window manager or tray host not ready" >&2
+  return 1
+}
