@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,7 +51,18 @@ int main(int argc, char** argv) {
     case twl::SingleInstance::Role::Primary:
       break;
   }
-  instance.listen([](const twl::HandOver&) {});  // a later launch changes nothing here
+  // A later launch changes nothing here. In a developer session (TWL_DEV_CONSOLE=1) a launch
+  // with "--dev-emit EVENT JSON" sends a host event from this listening thread, for tests.
+  const char* dev = std::getenv("TWL_DEV_CONSOLE");
+  const bool dev_emit = dev && std::string(dev) == "1";
+  instance.listen([&host, dev_emit](const twl::HandOver& handover) {
+    const auto& a = handover.args;
+    if (!dev_emit || a.size() != 3 || a[0] != "--dev-emit") return;
+    try {
+      host.events.emit(a[1], twl::parse_args(a[2]));
+    } catch (const std::exception&) {
+    }
+  });
 
   const twl::AutostartEntry autostart(twl::user_config_dir(), twl::app_metadata::identifier,
                                       twl::own_executable());
