@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick openbox trayer xcompmgr dbus dbus-x11
   pulseaudio pulseaudio-utils playerctl libnotify-bin sox
-  python3-dbus python3-gi chromium nodejs npm
+  python3-dbus python3-gi chromium nodejs npm x11-xserver-utils libglib2.0-bin
 )
 
 missing=()

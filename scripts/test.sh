@@ -8,6 +8,11 @@ scripts/setup.sh
 jobs=$(nproc)
 step() { printf '\n== %s\n' "$*"; }
 
+if [ -f ui/package.json ]; then
+  step "pages: build (embedded into the host)"
+  (cd ui && npm run --silent build)
+fi
+
 step "clang-format"
 files=$(git ls-files 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp' 'tests/*.cpp' 'tests/*.h')
 clang-format --dry-run --Werror $files
@@ -25,8 +30,8 @@ cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -L unit -j "$jobs"
 
 if [ -f ui/package.json ]; then
-  step "pages: build, unit and browser tests"
-  (cd ui && npm run --silent build && npm test --silent && npm run --silent test:browser)
+  step "pages: unit and browser tests"
+  (cd ui && npm test --silent && npm run --silent test:browser)
 fi
 
 step "the whole suite (debug build)"

@@ -84,3 +84,11 @@ wait_exit() {  # wait_exit PID SECONDS: the child's exit status, 124 when it doe
   done
   wait "$1"
 }
+popup_menu_shown() {  # a mapped popup menu window of the program
+  local id
+  for id in $(xdotool search --onlyvisible --class tidewell 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU &&
+      return 0
+  done
+  return 1
+}

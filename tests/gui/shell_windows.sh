@@ -52,7 +52,7 @@ check "host event to widget" wait_for 10 grep -q 'TWLTEST widget host-event {"n"
 check "widget shown by its page" wait_for 10 is_viewable "$widget"
 check "widget above, skips taskbar" wait_for 5 has_state "$widget" _NET_WM_STATE_ABOVE _NET_WM_STATE_SKIP_TASKBAR
 check "widget still 210x36 when shown" test "$(client_size "$widget")" = "210x36"
-check "widget undecorated" test "$(xprop -id "$widget" _MOTIF_WM_HINTS | awk -F', ' '{print $3}')" = 0
+check "widget undecorated" test "$(xprop -id "$widget" _MOTIF_WM_HINTS | awk -F', ' '{print $3}')" = 0x0
 
 entry=$XDG_CONFIG_HOME/autostart/app.tidewell.island.desktop
 check "autostart enabled by the page" wait_for 10 grep -q 'TWLTEST main autostart-after-enable ok true' "$out"
