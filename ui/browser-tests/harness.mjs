@@ -41,11 +41,15 @@ const START = new Date('2025-03-01T08:00:00Z').getTime()
  * Opens the island (or main panel) with a given store and command handlers, the clock paused
  * at its start. Handlers are function sources `(args, n) => answer` (n: how many calls before).
  */
-export async function openPage(env, { path = '/widget', storage = {}, handlers = {}, viewport, scale = 1, label } = {}) {
+export async function openPage(
+  env,
+  { path = '/widget', storage = {}, handlers = {}, viewport, scale = 1, label, colorScheme = 'light' } = {},
+) {
   // One context per page: its own local storage, like a fresh profile.
   const context = await env.browser.newContext({
     viewport: viewport ?? { width: 150, height: 34 },
     deviceScaleFactor: scale,
+    colorScheme,
   })
   const page = await context.newPage()
   const logs = []
@@ -131,6 +135,20 @@ export class IslandPage {
     if (!last) return
     await this.page.setViewportSize({ width: Math.round(last.size[0]), height: Math.round(last.size[1]) })
     if (last.resize) await this.fire('island-resize', last.size)
+  }
+  /** Starts recording every toast text that appears, with the page clock's time. */
+  watchToasts() {
+    return this.page.evaluate(() => {
+      window.__toasts = []
+      new MutationObserver(() => {
+        const el = document.querySelector('.system-toast-box .toast-text')
+        const last = window.__toasts.at(-1)
+        if (el && (!last || last.el !== el)) window.__toasts.push({ el, text: el.textContent, at: Date.now() })
+      }).observe(document.body, { childList: true, subtree: true, characterData: true })
+    })
+  }
+  toasts() {
+    return this.page.evaluate(() => window.__toasts.map((t) => t.text))
   }
   close() {
     return this.page.context().close()
