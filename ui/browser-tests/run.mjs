@@ -23,7 +23,7 @@ try {
         console.log(`ok   ${file} › ${name} (${Date.now() - started} ms)`)
       } catch (e) {
         failed++
-        console.log(`FAIL ${file} › ${name}\n     ${String(e?.stack ?? e).split('\n').slice(0, 6).join('\n     ')}`)
+        console.log(`FAIL ${file} › ${name}\n     ${String(e?.stack ?? e).split("\n").slice(0, 30).join("\n     ")}`)
       }
     }
   }
