@@ -305,3 +305,34 @@ export const tests = {
     await p.close()
   },
 }
+
+tests['a long line scrolls at 30 px/s; a short one never; expanding stops it'] = async (env) => {
+  const long = '一首名字非常非常长的歌曲，需要滚动才能读完的那一种'
+  const p = await boot(env, {
+    storage: { twl_music_ctrl: 'true' },
+    viewport: { width: 260, height: 42 },
+    handlers: { fetch_netease_music_info: `(a, n) => [n < 2 ? ${JSON.stringify(long)} : '短歌', '', true]` },
+  })
+  await p.run(2100)
+  const plan = await p.page.locator('.line-text').evaluate((e) => ({
+    scrolling: e.classList.contains('scrolling'),
+    distance: e.style.getPropertyValue('--marquee-distance'),
+    period: parseFloat(e.style.animationDuration),
+    w: e.scrollWidth,
+    b: e.parentElement.clientWidth,
+  }))
+  yes(plan.scrolling, JSON.stringify(plan))
+  const d = Math.ceil(plan.w - plan.b + 20)
+  is(plan.distance, `-${d}px`)
+  yes(Math.abs(plan.period - Math.max(d / 18, 4.5)) < 1e-3, JSON.stringify(plan))
+  await p.page.mouse.click(120, 20)
+  await p.run(300)
+  is(await p.count('.line-text.scrolling'), 0, 'expanded: no scrolling')
+  await p.page.evaluate(() => window.dispatchEvent(new Event('blur')))
+  await p.run(1000)
+  yes(await p.count('.line-text.scrolling'), 'collapsed again: scrolls')
+  await p.run(3000) // the short title arrives
+  is(await p.text('.line-text'), '短歌')
+  is(await p.count('.line-text.scrolling'), 0)
+  await p.close()
+}

@@ -445,6 +445,8 @@ export function createIsland() {
     next: () => polls.skip('next'),
     setMarqueeElements(get: typeof marqueeElements) {
       marqueeElements = get
+      // The view mounts only after the previous content has faded out: measure once it exists.
+      if (get) scheduleMarquee(100)
     },
   }
 }
