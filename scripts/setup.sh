@@ -10,8 +10,11 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick openbox trayer xcompmgr dbus dbus-x11
   pulseaudio pulseaudio-utils playerctl libnotify-bin sox
-  python3-dbus python3-gi chromium nodejs npm x11-xserver-utils libglib2.0-bin
+  python3-dbus python3-gi chromium x11-xserver-utils libglib2.0-bin
 )
+
+# Node.js comes with the machine (its npm with it); Debian's only where there is none.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do

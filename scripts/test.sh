@@ -19,14 +19,14 @@ clang-format --dry-run --Werror $files
 
 step "fuzz: argument conversion and answer encoding (${TWL_FUZZ_SECONDS:-60} s)"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target args_fuzz
 mkdir -p build/fuzz/corpus
 build/fuzz/args_fuzz -max_total_time="${TWL_FUZZ_SECONDS:-60}" -max_len=4096 -print_final_stats=0 \
   build/fuzz/corpus 2>&1 | tail -n 3
 
 step "unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$jobs"
+cmake --build --preset sanitize -j "$jobs" --target twl_unit_tests twl-invoke
 ctest --preset sanitize -L unit -j "$jobs"
 
 if [ -f ui/package.json ]; then

@@ -14,6 +14,8 @@ struct ConversionCase {
   bool accepted;
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.json; }
+
 class ArgConversionTest : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ArgConversionTest, AcceptsOnlyItsOwnJsonForm) {

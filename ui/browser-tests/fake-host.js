@@ -1,0 +1,80 @@
+// Installed with addInitScript before the page script: a scripted stand-in for window.__TWL__
+// that records every call and lets a test answer commands and fire events.
+// Plain script (no imports): it is serialised into the page.
+export function installFakeHost(config) {
+  const clone = (v) => (v === undefined ? undefined : JSON.parse(JSON.stringify(v)))
+  const calls = []
+  const emitted = []
+  const listeners = {}
+  const counts = {}
+  const handlers = {
+    get_network_stats: () => [1000, 1000],
+    get_network_latency: () => 20,
+    get_hardware_stats: () => [12.4, 4e9, 16e9],
+    get_audio_spectrum: () => [0.5, 0.7, 0.9, 0.6, 0.4],
+    fetch_netease_music_info: () => null,
+    get_random_cover_url: () => 'data:image/svg+xml,' + encodeURIComponent('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#e07a5f"/><rect width="4" height="4" fill="#3d405b"/></svg>'),
+    control_system_media: () => null,
+    set_target_player: () => null,
+    fetch_latest_notification: () => null,
+    start_island_animation: () => null,
+    force_window_topmost: () => null,
+    is_widget_visible: () => true,
+    set_window_bounds: () => null,
+    app_version: () => '2.3.9',
+    window_current_monitor: () => ({ x: 0, y: 0, width: 1920, height: 1080, scale: window.devicePixelRatio }),
+    window_scale_factor: () => window.devicePixelRatio,
+    window_inner_size: () => ({
+      width: Math.round(window.innerWidth * window.devicePixelRatio),
+      height: Math.round(window.innerHeight * window.devicePixelRatio),
+    }),
+    window_set_size: () => null,
+    window_set_position: () => null,
+    window_set_always_on_top: () => null,
+    window_show: () => null,
+    window_hide: () => null,
+    window_start_drag: () => null,
+    menu_popup: () => null,
+  }
+  for (const [name, source] of Object.entries(config.handlers ?? {})) {
+    handlers[name] = (0, eval)(`(${source})`)
+  }
+  const fire = (event, payload) => {
+    for (const h of (listeners[event] ?? []).slice()) h(clone(payload))
+  }
+  const fake = {
+    calls,
+    emitted,
+    handlers,
+    fire,
+    callsOf: (name) => calls.filter((c) => c.name === name),
+    names: () => calls.map((c) => c.name),
+    listening: (event) => (listeners[event] ?? []).length,
+  }
+  window.__fake = fake
+  window.__TWL__ = {
+    label: config.label ?? 'widget',
+    invoke(name, args) {
+      calls.push({ name, args: clone(args), at: Date.now() })
+      const handler = handlers[name]
+      if (!handler) return Promise.reject(new Error(`command ${name} not found`))
+      const n = (counts[name] = (counts[name] ?? 0) + 1) - 1
+      try {
+        // A handler may return a value, a promise, or throw to fail the call.
+        return Promise.resolve(handler(clone(args ?? {}), n)).then(clone)
+      } catch (e) {
+        return Promise.reject(e instanceof Error ? e : new Error(String(e)))
+      }
+    },
+    listen(event, handler) {
+      ;(listeners[event] ??= []).push(handler)
+      return () => {
+        listeners[event] = (listeners[event] ?? []).filter((h) => h !== handler)
+      }
+    },
+    emit(event, payload) {
+      emitted.push({ event, payload: clone(payload), at: Date.now() })
+      fire(event, payload)
+    },
+  }
+}

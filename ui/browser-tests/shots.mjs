@@ -1,0 +1,106 @@
+// Screenshots of every island view in both themes, on a checkered backdrop, into ui/shots/.
+import { mkdirSync } from 'node:fs'
+import { join } from 'node:path'
+import { launch, openPage, DIST } from './harness.mjs'
+
+const OUT = join(DIST, '..', 'shots')
+mkdirSync(OUT, { recursive: true })
+
+const BACKDROP = `html.island-page, html.island-page body { background:
+  repeating-conic-gradient(#b8b8b8 0% 25%, #e8e8e8 0% 50%) 50% / 12px 12px !important; }`
+
+
+async function menu(p, id) {
+  await p.handle('menu_popup', new Function(`return () => ${JSON.stringify(id)}`)())
+  await p.page.mouse.click(40, 15, { button: 'right' })
+}
+
+const scenarios = {
+  speed: { storage: {}, async act(p) {
+    await p.handle('get_network_stats', (a, n) => [1e9 + n * 1.6e6, 5e8 + n * 20000])
+    await p.run(2000)
+  } },
+  'speed-upload': { storage: {}, async act(p) {
+    await p.handle('get_network_stats', (a, n) => [1e9 + n * 1.6e6, 5e8 + n * 20000])
+    await p.run(5200)
+  } },
+  hardware: { storage: { twl_hardware_mon: 'true' }, async act(p) {
+    await p.handle('get_hardware_stats', () => [93.4, 8e9, 16e9])
+    await p.run(2000)
+  } },
+  'hardware-ram': { storage: { twl_hardware_mon: 'true' }, async act(p) {
+    await p.run(5300)
+  } },
+  music: { storage: { twl_music_ctrl: 'true' }, async act(p) {
+    await p.handle('fetch_netease_music_info', () => ['晴天', '周杰伦', true])
+    await p.run(2500)
+  } },
+  'music-idle': { storage: { twl_music_ctrl: 'true', twl_target_player: 'spotify' }, async act(p) {
+    await p.run(2500)
+  } },
+  'music-marquee': { storage: { twl_music_ctrl: 'true' }, async act(p) {
+    await p.handle('fetch_netease_music_info', () => ['一首名字非常非常长的歌曲，需要滚动才能读完', '某位歌手', false])
+    await p.run(2500)
+  } },
+  'music-expanded': { storage: { twl_music_ctrl: 'true', twl_glow_border: 'true' }, async act(p) {
+    await p.handle('fetch_netease_music_info', () => ['晴天', '周杰伦', true])
+    await p.run(2500)
+    await p.settleSize()
+    await p.page.mouse.click(130, 20)
+    await p.run(150)
+    await p.settleSize()
+    await p.run(600)
+  } },
+  notification: { storage: { twl_msg_notify: 'true' }, async act(p) {
+    await p.handle('fetch_latest_notification', (a, n) =>
+      n === 0 ? { app_name: '微信', title: '张三', body: '晚上一起吃饭吗？我订了七点的位置', aumid: 'x' } : null)
+    await p.run(2600)
+  } },
+  'notification-mail': { storage: { twl_msg_notify: 'true' }, async act(p) {
+    await p.handle('fetch_latest_notification', (a, n) =>
+      n === 0 ? { app_name: 'Mail', title: 'Mail', body: '', aumid: 'x' } : null)
+    await p.run(2600)
+  } },
+  ...Object.fromEntries(
+    [
+      ['toast-app', {}, (p) => menu(p, 'open_settings')],
+      ['toast-lock', {}, (p) => menu(p, 'toggle_lock')],
+      ['toast-unlock', { twl_position_locked: 'true' }, (p) => menu(p, 'toggle_lock')],
+      ['toast-charge', {}, (p) => p.fire('battery-event', { state: 'charging', percent: 56 })],
+      ['toast-low', {}, (p) => p.fire('battery-event', { state: 'discharging', percent: 12 })],
+      ['toast-sys', {}, (p) => p.fire('system-event', '音量已调整为 40%')],
+    ].map(([name, storage, trigger]) => [name, { storage, async act(p) {
+      await p.run(1000)
+      await trigger(p)
+      await p.run(50)
+    } }]),
+  ),
+  glow: { storage: { twl_glow_border: 'true' }, async act(p) { await p.run(1500) } },
+  'opacity-40': { storage: { twl_island_opacity: '40', twl_glow_border: 'true' }, async act(p) { await p.run(1500) } },
+  'latency-error': { storage: {}, async act(p) {
+    await p.handle('get_network_latency', () => { throw new Error('Timeout') })
+    await p.run(12000)
+  } },
+}
+
+const env = await launch()
+try {
+  for (const theme of ['black', 'white']) {
+    for (const [name, sc] of Object.entries(scenarios)) {
+      const p = await openPage(env, { storage: { twl_island_theme: theme, ...sc.storage }, scale: 2 })
+      await p.page.addStyleTag({ content: BACKDROP })
+      await p.run(900)
+      await p.settleSize()
+      await sc.act(p)
+      await p.settleSize()
+      await p.run(700)
+      await p.page.screenshot({ path: join(OUT, `${theme}-${name}.png`), animations: 'disabled' })
+      const errors = p.logs.filter((l) => l.type === 'error' || l.type === 'pageerror')
+      if (errors.length) console.log(name, theme, errors)
+      await p.close()
+    }
+  }
+} finally {
+  await env.close()
+}
+console.log(`shots written to ${OUT}`)

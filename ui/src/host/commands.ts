@@ -1,0 +1,36 @@
+import { invoke } from './bridge'
+
+// The host's commands as the pages call them (camelCase argument keys).
+
+export type NetworkStats = [received: number, sent: number]
+export type HardwareStats = [cpuPercent: number | null, usedMemory: number, totalMemory: number]
+export type TrackInfo = [title: string, artist: string, playing: boolean] | null
+export interface NotificationInfo {
+  app_name: string
+  title: string
+  body: string
+  aumid: string
+}
+export type MediaAction = 'play_pause' | 'prev' | 'next'
+
+export const getNetworkStats = () => invoke<NetworkStats>('get_network_stats')
+export const getNetworkLatency = () => invoke<number>('get_network_latency')
+export const getHardwareStats = () => invoke<HardwareStats>('get_hardware_stats')
+export const getAudioSpectrum = () => invoke<(number | null)[]>('get_audio_spectrum')
+export const fetchMusicInfo = () => invoke<TrackInfo>('fetch_netease_music_info')
+export const getRandomCoverUrl = (songName: string, artistName: string) =>
+  invoke<string>('get_random_cover_url', { songName, artistName })
+export const controlSystemMedia = (action: MediaAction) => invoke<null>('control_system_media', { action })
+export const setTargetPlayer = (player: string) => invoke<null>('set_target_player', { player })
+export const fetchLatestNotification = () => invoke<NotificationInfo | null>('fetch_latest_notification')
+export const startIslandAnimation = (args: {
+  startWidth: number
+  startHeight: number
+  targetWidth: number
+  targetHeight: number
+  isPinned: boolean
+}) => invoke<null>('start_island_animation', args)
+export const forceWindowTopmost = () => invoke<null>('force_window_topmost')
+export const isWidgetVisible = () => invoke<boolean>('is_widget_visible')
+export const setWindowBounds = (x: number, y: number, width: number, height: number) =>
+  invoke<null>('set_window_bounds', { x, y, width, height })

@@ -1,0 +1,5 @@
+export * from './bridge'
+export * as commands from './commands'
+export * as shell from './shell'
+export type { NetworkStats, HardwareStats, TrackInfo, NotificationInfo, MediaAction } from './commands'
+export type { Monitor, Size, MenuItem } from './shell'

@@ -1,0 +1,48 @@
+import { shell } from '../host'
+import type { LogicalSize } from './views'
+import { physicalSize, taskbarPosition, topCentrePosition } from './placement'
+
+const ratio = () => window.devicePixelRatio || 1
+
+/** Top centre of the current monitor; the window is shown in every case. */
+export async function dockTopCentre(wait: (ms: number) => Promise<void>, size: () => LogicalSize) {
+  try {
+    await wait(150)
+    const monitor = await shell.currentMonitor()
+    if (monitor) {
+      const s = ratio()
+      const { width, height } = size()
+      const phys = physicalSize(width, height, s)
+      await shell.setSize(phys.width, phys.height)
+      const inner = await shell.innerSize()
+      const pos = topCentrePosition(monitor, inner.width, s)
+      await shell.setPosition(pos.x, pos.y)
+    }
+  } catch (e) {
+    console.error('调整窗口位置失败:', e)
+  }
+  try {
+    await shell.showWindow()
+  } catch (e) {
+    console.error('显示窗口失败:', e)
+  }
+}
+
+/** Bottom left of the current monitor, on a taskbar at the bottom. */
+export async function dockTaskbar(wait: (ms: number) => Promise<void>, size: () => LogicalSize) {
+  try {
+    await wait(150)
+    const monitor = await shell.currentMonitor()
+    if (!monitor) return
+    const s = ratio()
+    const { width, height } = size()
+    const phys = physicalSize(width, height, s)
+    await shell.setSize(phys.width, phys.height)
+    const pos = taskbarPosition(monitor, height, s)
+    await shell.hideWindow()
+    await shell.setPosition(pos.x, pos.y)
+    await shell.showWindow()
+  } catch (e) {
+    console.error('停靠左下角失败:', e)
+  }
+}

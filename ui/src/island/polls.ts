@@ -1,0 +1,164 @@
+import { commands } from '../host'
+import { KEYS, readBool, readTargetPlayer } from '../store/settings'
+import { CoverCache, trackKey } from './coverCache'
+import { isHighRate, percentText, rateFromTotals, speedText } from './format'
+import { latencyFromAnswer, latencyFromFailure, latencyMessage } from './latency'
+import type { MessageQueue } from './messageQueue'
+import { notificationTexts } from './notificationView'
+import { idleLine, playerDisplayName } from './players'
+import { IDLE_SPECTRUM, type IslandState, type IslandViews } from './state'
+
+export interface PollContext {
+  s: IslandState
+  v: IslandViews
+  queue: MessageQueue
+  /** Called when a notification begins to show (texts already filled). */
+  onNotificationStart(): void
+  /** (Re)starts the 5 s display timer of the notification view. */
+  restartNotificationTimer(): void
+}
+
+const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v)
+
+/** The island's polls of the host; each catches its own failure so no timer ever stops. */
+export function createPolls(ctx: PollContext) {
+  const { s, v, queue } = ctx
+  let previousReceived = 0
+  let previousSent = 0
+  let lastHighAt = performance.now()
+  const covers = new CoverCache()
+
+  async function speedPoll() {
+    try {
+      const [received, sent] = await commands.getNetworkStats()
+      if (previousReceived !== 0) {
+        const down = rateFromTotals(previousReceived, received)
+        const up = rateFromTotals(previousSent, sent)
+        // A total that went down (an adapter left) says nothing about the speed: skip that sample.
+        if (down >= 0 && up >= 0) {
+          s.downloadText = speedText(down)
+          s.uploadText = speedText(up)
+          s.downloadHigh = isHighRate(down)
+          s.uploadHigh = isHighRate(up)
+          if (s.downloadHigh || s.uploadHigh) lastHighAt = performance.now()
+        }
+      }
+      previousReceived = received
+      previousSent = sent
+    } catch (e) {
+      console.error('流量获取失败:', e)
+    }
+  }
+
+  async function hardwarePoll() {
+    try {
+      const [cpu, used, total] = await commands.getHardwareStats()
+      if (finite(cpu)) s.cpuText = percentText(cpu)
+      if (finite(total) && total > 0 && finite(used)) s.ramText = percentText((used / total) * 100)
+    } catch (e) {
+      console.error('获取硬件信息失败:', e)
+    }
+  }
+
+  function setLatency(next: IslandState['latency']) {
+    const message = latencyMessage(s.latency, next)
+    s.latency = next
+    if (message) queue.push(message, 'sys')
+  }
+
+  async function latencyPoll() {
+    try {
+      setLatency(latencyFromAnswer(await commands.getNetworkLatency()))
+    } catch {
+      setLatency(latencyFromFailure(s.downloadHigh || s.uploadHigh, performance.now() - lastHighAt))
+    }
+  }
+
+  async function resolveCover(key: string, title: string, artist: string) {
+    const cached = covers.get(key)
+    if (cached !== undefined) {
+      s.coverUrl = cached
+      return
+    }
+    try {
+      const url = await commands.getRandomCoverUrl(title, artist)
+      const text = typeof url === 'string' ? url : ''
+      covers.set(key, text)
+      // A slow answer for a track that is no longer playing must not cover the new one.
+      if (s.lineText === key) s.coverUrl = text
+    } catch (e) {
+      console.error('所有封面源均获取失败:', e)
+      if (s.lineText === key) s.coverUrl = ''
+    }
+  }
+
+  async function musicPoll() {
+    let track: Awaited<ReturnType<typeof commands.fetchMusicInfo>>
+    try {
+      track = await commands.fetchMusicInfo()
+    } catch (e) {
+      console.error('音乐信息获取失败:', e)
+      return
+    }
+    if (!Array.isArray(track)) {
+      s.lineText = idleLine(playerDisplayName(readTargetPlayer()))
+      s.playing = false
+      s.coverUrl = ''
+      return
+    }
+    const title = String(track[0] ?? '')
+    const artist = String(track[1] ?? '')
+    s.title = title
+    s.artist = artist === '' ? '未知歌手' : artist
+    const key = trackKey(title, artist)
+    if (key !== s.lineText) {
+      s.lineText = key
+      await resolveCover(key, title, artist)
+    }
+    s.playing = track[2] === true
+  }
+
+  async function playPause() {
+    s.playing = !s.playing
+    try {
+      await commands.controlSystemMedia('play_pause')
+    } catch (e) {
+      console.error('播放控制失败:', e)
+      s.playing = !s.playing
+    }
+  }
+
+  function skip(action: 'prev' | 'next') {
+    // The next music poll shows what happened; a failure has nothing to undo.
+    commands.controlSystemMedia(action).catch(() => {})
+  }
+
+  async function spectrumPoll() {
+    if (s.playing && v.musicActive.value) {
+      try {
+        const bars = await commands.getAudioSpectrum()
+        if (Array.isArray(bars)) s.spectrum = bars.map((b) => (finite(b) ? b : 0.35))
+      } catch {
+        // The bars keep their heights.
+      }
+    } else if (s.spectrum.some((b, i) => b !== IDLE_SPECTRUM[i]) || s.spectrum.length !== 5) {
+      s.spectrum = [...IDLE_SPECTRUM]
+    }
+  }
+
+  async function notificationPoll() {
+    if (!readBool(KEYS.msgNotify)) return
+    try {
+      const n = await commands.fetchLatestNotification()
+      if (n === null || typeof n !== 'object') return
+      const texts = notificationTexts(n)
+      s.notification = texts
+      if (!s.notificationShowing) ctx.onNotificationStart()
+      ctx.restartNotificationTimer()
+    } catch (e) {
+      console.error(e)
+    }
+  }
+
+  return { speedPoll, hardwarePoll, latencyPoll, musicPoll, spectrumPoll, notificationPoll, playPause, skip }
+}

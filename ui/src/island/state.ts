@@ -1,0 +1,79 @@
+import { computed, reactive } from 'vue'
+import { KEYS, readBool, readIslandTheme, readOpacity, readTargetPlayer } from '../store/settings'
+import type { LatencyState } from './latency'
+import type { ToastType } from './messageQueue'
+import type { AppIcon } from './notificationView'
+import { idleLine, playerDisplayName } from './players'
+import { activeView, baseSize, capsuleColours, modeView, musicIsActiveMode, opacityAlpha, SIZES, type LogicalSize } from './views'
+
+export const IDLE_SPECTRUM = [0.35, 0.35, 0.35, 0.35, 0.35]
+
+/** Everything the island draws, read once from the settings store at set-up. */
+export function createIslandState() {
+  const player = playerDisplayName(readTargetPlayer())
+  return reactive({
+    opacity: readOpacity(),
+    theme: readIslandTheme() as string,
+    glow: readBool(KEYS.glowBorder),
+    musicMode: readBool(KEYS.musicCtrl),
+    hardwareMode: readBool(KEYS.hardwareMon),
+    rotationOn: readBool(KEYS.rotationMode),
+    rotationIndex: 0,
+    silent: readBool(KEYS.msgMode),
+    pinned: readBool(KEYS.pinTaskbar),
+    locked: readBool(KEYS.positionLocked),
+
+    notificationShowing: false,
+    toastShowing: false,
+    expanded: false,
+    expanding: false,
+    showUpload: false,
+    showCpu: true,
+
+    uploadText: '0 KB/s',
+    downloadText: '0 KB/s',
+    uploadHigh: false,
+    downloadHigh: false,
+    cpuText: '0%',
+    ramText: '0%',
+    latency: 'good' as LatencyState,
+
+    playing: false,
+    spectrum: [...IDLE_SPECTRUM],
+    coverUrl: '',
+    lineText: idleLine(player),
+    title: '未在播放歌曲',
+    artist: player,
+    musicGeneration: 0,
+
+    notification: { title: '', appName: '', body: '', icon: 'logo' as AppIcon },
+    toast: { text: '', type: 'app' as ToastType },
+
+    visible: false,
+    /** The capsule is drawn from the start of a show until the end of a hide. */
+    displayed: false,
+    capsuleScale: 0,
+    capsuleOpacity: 0,
+    menuOpen: false,
+    currentSize: { ...SIZES.small } as LogicalSize,
+    dragLock: false,
+    marquee: null as { distance: number; periodSeconds: number } | null,
+  })
+}
+
+export type IslandState = ReturnType<typeof createIslandState>
+
+export function islandViews(s: IslandState) {
+  const alpha = computed(() => opacityAlpha(s.opacity))
+  return {
+    modeView: computed(() => modeView(s)),
+    activeView: computed(() => activeView(s)),
+    musicActive: computed(() => musicIsActiveMode(s)),
+    alpha,
+    colours: computed(() => capsuleColours(s.theme, alpha.value)),
+    large: computed(() => s.expanded || s.notificationShowing),
+    baseSize: () => baseSize(s),
+  }
+}
+
+export type IslandViews = ReturnType<typeof islandViews>

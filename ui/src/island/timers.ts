@@ -1,0 +1,37 @@
+/** Timers of one page, all stopped together at teardown. */
+export class TimerSet {
+  private readonly intervals = new Set<ReturnType<typeof setInterval>>()
+  private readonly timeouts = new Set<ReturnType<typeof setTimeout>>()
+
+  every(ms: number, work: () => void) {
+    const id = setInterval(work, ms)
+    this.intervals.add(id)
+    return () => {
+      clearInterval(id)
+      this.intervals.delete(id)
+    }
+  }
+
+  after(ms: number, work: () => void) {
+    const id = setTimeout(() => {
+      this.timeouts.delete(id)
+      work()
+    }, ms)
+    this.timeouts.add(id)
+    return () => {
+      clearTimeout(id)
+      this.timeouts.delete(id)
+    }
+  }
+
+  wait(ms: number) {
+    return new Promise<void>((resolve) => this.after(ms, resolve))
+  }
+
+  clear() {
+    this.intervals.forEach((id) => clearInterval(id))
+    this.timeouts.forEach((id) => clearTimeout(id))
+    this.intervals.clear()
+    this.timeouts.clear()
+  }
+}

@@ -1,0 +1,2 @@
+/** Both windows load one document; the island's path ends with "/widget". */
+export const isWidgetPath = (pathname: string) => /\/widget\/?$/.test(pathname)

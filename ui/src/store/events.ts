@@ -1,0 +1,58 @@
+import { emit } from '../host'
+
+// Page events between the two windows, with their payloads.
+
+export const EVENTS = {
+  islandOpacity: 'control-island-opacity',
+  islandTheme: 'control-island-theme',
+  musicCtl: 'control-music-ctl',
+  hardwareMon: 'control-hardware-mon',
+  msgMode: 'control-msg-mode',
+  rotationMode: 'control-rotation-mode',
+  pinTaskbar: 'control-pin-taskbar',
+  islandVisibility: 'control-island-visibility',
+  islandStatusSync: 'island-status-sync',
+  openSettingsPanel: 'open-settings-panel',
+} as const
+
+export const HOST_EVENTS = {
+  islandResize: 'island-resize',
+  systemEvent: 'system-event',
+  batteryEvent: 'battery-event',
+} as const
+
+export interface EnabledPayload {
+  enabled: boolean
+}
+export interface OpacityPayload {
+  opacity: number
+}
+export interface ThemePayload {
+  theme: string
+}
+export interface ShowPayload {
+  show: boolean
+}
+export interface VisiblePayload {
+  visible: boolean
+}
+export interface BatteryPayload {
+  state: string
+  percent: number
+}
+
+/** Sends one page event; failures are logged, never thrown, so a setting change is never lost. */
+export async function sendPageEvent(event: string, payload: unknown = null): Promise<void> {
+  try {
+    await emit(event, payload)
+  } catch (e) {
+    console.error('发送事件失败:', event, e)
+  }
+}
+
+/** Reads a boolean member of an outside payload; anything else gives undefined. */
+export function boolMember(payload: unknown, name: string): boolean | undefined {
+  if (payload === null || typeof payload !== 'object') return undefined
+  const v = (payload as Record<string, unknown>)[name]
+  return typeof v === 'boolean' ? v : undefined
+}
