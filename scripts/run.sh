@@ -25,7 +25,7 @@ build/release/tidewell "$@" &
 pid=$!
 desktop_pids+=("$pid")
 for _ in $(seq 100); do
-  id=$(xdotool search --onlyvisible --name '^TWL (控制台|Widget)$' 2>/dev/null | head -n 1)
+  id=$(xdotool search --onlyvisible --name '^TWL (控制台|Widget)$' 2>/dev/null | head -n 1 || true)
   [ -n "$id" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2

@@ -8,6 +8,7 @@ program=${TWL_PROGRAM:?path of tidewell}
 source "$here/desktop_env.sh"
 source "$here/checks.sh"
 desktop_start || exit 1
+mkdir -m 700 "$desktop_root/other-runtime"
 
 # The program runs from a folder with a blank in its name: the autostart entry must cope.
 apps="$desktop_root/my apps"
@@ -82,6 +83,22 @@ tray_click 1
 check "tray left click restores main" wait_for 5 is_viewable "$main"
 check "restored main focused" wait_for 5 is_active "$main"
 xdotool key Escape
+
+# A page's popup menu answers the chosen item, or null when closed without a choice.
+"$program" --dev-emit test-menu null
+check "page menu pops up" wait_for 5 popup_menu_shown
+xdotool key Down Return
+check "page menu answers the chosen enabled item" wait_for 5 grep -q 'TWLTEST main menu ok "b"' "$out"
+"$program" --dev-emit test-menu null
+check "page menu pops up again" wait_for 5 popup_menu_shown
+xdotool key Escape
+check "page menu closed without choice answers null" wait_for 5 grep -q 'TWLTEST main menu ok null' "$out"
+
+# Without a display the program cannot start: a message and a non-zero status.
+err=$(XDG_RUNTIME_DIR=$desktop_root/other-runtime env -u DISPLAY "$program" 2>&1 >/dev/null)
+status=$?
+check "no display: non-zero status" test "$status" != 0
+check "no display: message on stderr" grep -q "tidewell: cannot open the X11 display" <<<"$err"
 
 # The start-at-logon entry goes away when the page disables it.
 cp "$entry" "$desktop_root/saved.desktop"

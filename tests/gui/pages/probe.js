@@ -24,6 +24,14 @@ log('bridge-before-page ' + (typeof host) + ' ' + label);
   host.listen('test-show-widget', () => {
     if (label === 'widget') answer('window_show').then((r) => log('show ' + r));
   });
+  host.listen('test-menu', async () => {
+    if (label !== 'main') return;
+    const items = [
+      { id: 'a', text: '甲', enabled: false },
+      { id: 'b', text: '乙', enabled: true },
+    ];
+    log('menu ' + await answer('menu_popup', { items, x: 20, y: 20 }));
+  });
   host.listen('test-ready', async () => {
     // Sent by the other page once it listens: this page's event must reach it.
     host.emit('test-page-event', { from: label });
