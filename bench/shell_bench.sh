@@ -48,23 +48,28 @@ for _ in $(seq 600); do grep -q "TWLBENCH main done" "$out" && break; sleep 0.1;
 grep -o "TWLBENCH main run.*" "$out" | sed 's/^TWLBENCH main /  /'
 stop "$pid"
 
-echo "== exec to window mapped (5 runs each, ms)"
-for run in 1 2 3 4 5; do
-  rm -rf "$XDG_DATA_HOME"/* "$XDG_CACHE_HOME"/* "$XDG_RUNTIME_DIR"/*
-  read -r ms pid < <(time_to_map "TWL Widget" "$program" --autostart)
+echo "== exec to window mapped (5 runs each, one program at a time, ms)"
+# Memory after the last run of each, 7 s after start (the program: both windows loaded).
+measure() {  # measure TITLE LAST COMMAND...: "ms pss_kb rss_kb"
+  local title=$1 last=$2 ms pid mem="0 0"
+  shift 2
+  rm -rf "${XDG_DATA_HOME:?}"/* "${XDG_CACHE_HOME:?}"/* "${XDG_RUNTIME_DIR:?}"/*
+  read -r ms pid < <(time_to_map "$title" "$@")
   desktop_pids+=("$pid")
-  read -r bare_ms bare_pid < <(time_to_map "bare webview" "$bare")
-  desktop_pids+=("$bare_pid")
-  echo "  run $run: island $ms ms, bare window $bare_ms ms ($(awk -v a="$ms" -v b="$bare_ms" 'BEGIN {printf "%.2f", a / b}')x)"
-  if [ "$run" = 5 ]; then
+  if [ "$last" = 1 ]; then
     sleep 7
-    echo "== memory 7 s after start (both windows loaded / one bare window)"
-    read -r pss rss < <(memory_of "$pid")
-    read -r bare_pss bare_rss < <(memory_of "$bare_pid")
-    echo "  program: PSS $((pss / 1024)) MB, RSS $((rss / 1024)) MB"
-    echo "  bare:    PSS $((bare_pss / 1024)) MB, RSS $((bare_rss / 1024)) MB"
-    echo "  PSS ratio $(awk -v a="$pss" -v b="$bare_pss" 'BEGIN {printf "%.2f", a / b}')x"
+    mem=$(memory_of "$pid")
   fi
   stop "$pid"
-  stop "$bare_pid"
+  echo "$ms $mem"
+}
+for run in 1 2 3 4 5; do
+  last=$([ "$run" = 5 ] && echo 1 || echo 0)
+  read -r ms pss rss < <(measure "TWL Widget" "$last" "$program" --autostart)
+  read -r bare_ms bare_pss bare_rss < <(measure "bare webview" "$last" "$bare")
+  echo "  run $run: island $ms ms, bare window $bare_ms ms ($(awk -v a="$ms" -v b="$bare_ms" 'BEGIN {printf "%.2f", a / b}')x)"
 done
+echo "== memory 7 s after start (the program with both windows / the bare one-window program)"
+echo "  program: PSS $((pss / 1024)) MB, RSS $((rss / 1024)) MB"
+echo "  bare:    PSS $((bare_pss / 1024)) MB, RSS $((bare_rss / 1024)) MB"
+echo "  PSS ratio $(awk -v a="$pss" -v b="$bare_pss" 'BEGIN {printf "%.2f", a / b}')x"

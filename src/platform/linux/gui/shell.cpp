@@ -140,6 +140,8 @@ bool Shell::create_windows(std::string& error) {
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_page_scheme(context_);
 
+  // One settings object for both views. Their GPU layers stay on: without them the island's
+  // transparent parts keep stale pixels.
   settings_ = webkit_settings_new();
   bool dev = dev_console();
   g_object_set(settings_, "enable-developer-extras", dev, "enable-write-console-messages-to-stdout",
@@ -164,6 +166,18 @@ bool Shell::create_window(ShellWindow& w, std::string& error) {
   auto* target = new ScriptMessageTarget{this, &w, &dispatcher_};
   g_signal_connect(content, "script-message-with-reply-received::twl",
                    G_CALLBACK(on_script_message), target);
+  if (const char* echo = std::getenv("TWL_BENCH_ECHO"); echo && std::strcmp(echo, "1") == 0) {
+    // The benchmark's yardstick: a bare message echo in the same view as the bridge.
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "echo",
+                                                                           nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::echo",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
+                                    WebKitScriptMessageReply* reply, gpointer) -> gboolean {
+                       webkit_script_message_reply_return_value(reply, value);
+                       return TRUE;
+                     }),
+                     nullptr);
+  }
   WebKitUserScript* script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
