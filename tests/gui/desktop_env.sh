@@ -56,7 +56,7 @@ desktop_start() {
     desktop_pids+=($!)
   fi
   # The window manager and the tray own their selections once they are ready.
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
       xdotool search --class trayer >/dev/null 2>&1 && return 0
     sleep 0.1

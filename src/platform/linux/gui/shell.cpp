@@ -225,6 +225,13 @@ bool Shell::create_window(ShellWindow& w, std::string& error) {
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &w);
   // Realized while hidden: native code and the setup step need the handle before it shows.
   gtk_widget_realize(window);
+  if (!spec.resizable && spec.decorated) {
+    // Minimisable and closable, but neither resizable nor maximisable: the frame offers only
+    // what the window table grants.
+    gdk_window_set_functions(
+        gtk_widget_get_window(window),
+        static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
+  }
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(w.view));
   gtk_widget_show(GTK_WIDGET(w.view));
 
