@@ -10,11 +10,12 @@
 #include "platform/linux/gui/bridge_reply.h"
 #include "platform/linux/gui/facilities.h"
 #include "platform/linux/gui/page_scheme.h"
+#include "platform/linux/gui/tray_menu.h"
 
 namespace twl {
 namespace {
 
-struct WindowSpec {
+struct WindowRow {
   const char* path;
   const char* title;
   int width, height;
@@ -23,12 +24,29 @@ struct WindowSpec {
 
 // The window table. The island stays resizable for the window system: its size hints would
 // otherwise stop the animation's native resizes; it has no frame to drag anyway.
-constexpr WindowSpec main_spec{"/", "TWL 控制台", 700, 550, true, false, true, false, false, false};
-constexpr WindowSpec widget_spec{"/widget", "TWL Widget", 210,  36,   false,
-                                 true,      false,        true, true, true};
+constexpr WindowRow main_row{.path = "/",
+                             .title = "TWL 控制台",
+                             .width = 700,
+                             .height = 550,
+                             .centred = true,
+                             .resizable = false,
+                             .decorated = true,
+                             .transparent = false,
+                             .above = false,
+                             .skip_taskbar = false};
+constexpr WindowRow widget_row{.path = "/widget",
+                               .title = "TWL Widget",
+                               .width = 210,
+                               .height = 36,
+                               .centred = false,
+                               .resizable = true,
+                               .decorated = false,
+                               .transparent = true,
+                               .above = true,
+                               .skip_taskbar = true};
 
-const WindowSpec& spec_of(const ShellWindow& w) {
-  return std::strcmp(w.label, "main") == 0 ? main_spec : widget_spec;
+const WindowRow& row_of(const ShellWindow& w) {
+  return std::strcmp(w.label, "main") == 0 ? main_row : widget_row;
 }
 
 bool dev_console() {
@@ -138,6 +156,11 @@ bool Shell::create_windows(std::string& error) {
     return false;
   }
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  if (GdkPixbuf* icon = load_app_icon(error)) {
+    gtk_window_set_default_icon(icon);  // both windows show the application icon
+    g_object_unref(icon);
+  }
+  error.clear();  // a missing icon stops the setup step, which reports it
   register_page_scheme(context_);
 
   // One settings object for both views. Their GPU layers stay on: without them the island's
@@ -153,7 +176,7 @@ bool Shell::create_windows(std::string& error) {
 }
 
 bool Shell::create_window(ShellWindow& w, std::string& error) {
-  const WindowSpec& spec = spec_of(w);
+  const WindowRow& row = row_of(w);
   std::string source = bridge_source(w.label, error);
   if (source.empty()) return false;
 
@@ -202,16 +225,16 @@ bool Shell::create_window(ShellWindow& w, std::string& error) {
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   w.window = GTK_WINDOW(window);
-  gtk_window_set_title(w.window, spec.title);
-  gtk_window_set_default_size(w.window, spec.width, spec.height);
-  gtk_window_set_resizable(w.window, spec.resizable);
-  gtk_window_set_decorated(w.window, spec.decorated);
-  gtk_window_set_keep_above(w.window, spec.above);
-  gtk_window_set_skip_taskbar_hint(w.window, spec.skip_taskbar);
-  gtk_window_set_skip_pager_hint(w.window, spec.skip_taskbar);
-  if (spec.centred) gtk_window_set_position(w.window, GTK_WIN_POS_CENTER);
-  if (!spec.resizable) gtk_widget_set_size_request(GTK_WIDGET(w.view), spec.width, spec.height);
-  if (spec.transparent) {
+  gtk_window_set_title(w.window, row.title);
+  gtk_window_set_default_size(w.window, row.width, row.height);
+  gtk_window_set_resizable(w.window, row.resizable);
+  gtk_window_set_decorated(w.window, row.decorated);
+  gtk_window_set_keep_above(w.window, row.above);
+  gtk_window_set_skip_taskbar_hint(w.window, row.skip_taskbar);
+  gtk_window_set_skip_pager_hint(w.window, row.skip_taskbar);
+  if (row.centred) gtk_window_set_position(w.window, GTK_WIN_POS_CENTER);
+  if (!row.resizable) gtk_widget_set_size_request(GTK_WIDGET(w.view), row.width, row.height);
+  if (row.transparent) {
     if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window)))
       gtk_widget_set_visual(window, visual);
     gtk_widget_set_app_paintable(window, TRUE);
@@ -225,7 +248,7 @@ bool Shell::create_window(ShellWindow& w, std::string& error) {
   g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &w);
   // Realized while hidden: native code and the setup step need the handle before it shows.
   gtk_widget_realize(window);
-  if (!spec.resizable && spec.decorated) {
+  if (!row.resizable && row.decorated) {
     // Minimisable and closable, but neither resizable nor maximisable: the frame offers only
     // what the window table grants.
     gdk_window_set_functions(
@@ -235,7 +258,7 @@ bool Shell::create_window(ShellWindow& w, std::string& error) {
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(w.view));
   gtk_widget_show(GTK_WIDGET(w.view));
 
-  std::string uri = std::string(page_origin) + spec.path;
+  std::string uri = std::string(page_origin) + row.path;
   webkit_web_view_load_uri(w.view, uri.c_str());
   return true;
 }
