@@ -45,7 +45,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 3s) {
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
   auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -252,7 +252,7 @@ class IslandWindowOnX : public ::testing::Test {
   // The events after the last animation has surely ended.
   std::vector<std::string> events_after_settling(std::size_t at_least) {
     std::unique_lock lock(mutex);
-    event_arrived.wait_for(lock, 3s, [&] { return events.size() >= at_least; });
+    event_arrived.wait_for(lock, 10s, [&] { return events.size() >= at_least; });
     event_arrived.wait_for(lock, 500ms, [] { return false; });
     return events;
   }

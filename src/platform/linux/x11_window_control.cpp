@@ -47,6 +47,7 @@ enum AtomIndex {
   type_desktop,
   net_wm_state,
   state_above,
+  net_frame_extents,
   atom_count
 };
 
@@ -59,6 +60,7 @@ constexpr const char* atom_names[atom_count] = {
     "_NET_WM_WINDOW_TYPE_DESKTOP",
     "_NET_WM_STATE",
     "_NET_WM_STATE_ABOVE",
+    "_NET_FRAME_EXTENTS",
 };
 
 int clamp_position(std::int64_t value) {
@@ -83,7 +85,7 @@ class X11WindowControl final : public WindowControl {
     std::lock_guard lock(mutex_);
     Display* d = connection();
     if (!d || window == 0) return std::nullopt;
-    return frame_of(d, static_cast<Window>(window));
+    return frame_of(d, static_cast<Window>(window), atoms_[net_frame_extents]);
   }
 
   void move_resize(NativeWindow window, const FrameInsets& insets,
@@ -107,7 +109,7 @@ class X11WindowControl final : public WindowControl {
     if (active.empty() || active[0] == 0) return std::nullopt;
     Window window = active[0];
     // A window that vanished since the window manager named it is no longer in front.
-    std::optional<WindowFrame> frame = frame_of(d, window);
+    std::optional<WindowFrame> frame = frame_of(d, window, atoms_[net_frame_extents]);
     if (!frame) return std::nullopt;
 
     ForegroundWindow foreground;
@@ -168,7 +170,7 @@ class X11WindowControl final : public WindowControl {
     return display_;
   }
 
-  static std::optional<WindowFrame> frame_of(Display* d, Window window) {
+  static std::optional<WindowFrame> frame_of(Display* d, Window window, Atom frame_extents) {
     XWindowAttributes client;
     if (!XGetWindowAttributes(d, window, &client)) return std::nullopt;
     Window top = window;
@@ -200,14 +202,21 @@ class X11WindowControl final : public WindowControl {
     std::int64_t client_h = std::int64_t{client.height} + 2 * client.border_width;
     WindowFrame frame;
     frame.outer = {x, y, edge(x + outer_w), edge(y + outer_h)};
-    if (top != window) {
-      std::int64_t left = std::int64_t{inside_x} - client.border_width + border;
-      std::int64_t top_inset = std::int64_t{inside_y} - client.border_width + border;
+    const int b = client.border_width;
+    std::vector<unsigned long> extents;
+    if (top != window) extents = property(d, window, frame_extents, XA_CARDINAL);
+    if (extents.size() == 4) {
+      // The window manager's own statement (left, right, top, bottom): one read, so a resize
+      // in between cannot skew it.
+      frame.insets = {edge(extents[0] + b), edge(extents[2] + b), edge(extents[1] + b),
+                      edge(extents[3] + b)};
+    } else if (top != window) {
+      std::int64_t left = std::int64_t{inside_x} - b + border;
+      std::int64_t top_inset = std::int64_t{inside_y} - b + border;
       frame.insets = {edge(left), edge(top_inset), edge(outer_w - left - client_w),
                       edge(outer_h - top_inset - client_h)};
     } else {
-      frame.insets = {client.border_width, client.border_width, client.border_width,
-                      client.border_width};
+      frame.insets = {b, b, b, b};
     }
     return frame;
   }
