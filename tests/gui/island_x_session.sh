@@ -40,4 +40,5 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; the
   echo "island_x_session: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1
 fi
 
-"$@"
+# A private session bus, and no accessibility bus, so GTK starts no helper that outlives the run.
+NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory dbus-run-session -- "$@"
