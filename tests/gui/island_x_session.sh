@@ -5,14 +5,16 @@
 # with COMMAND's status.
 set -u
 work=$(mktemp -d)
-x_pid="" wm_pid=""
+x_pid="" wm_pid="" run_pid=""
 stop() {
+  # The command runs in a process group of its own: stop it with everything it started.
+  [ -n "$run_pid" ] && kill -TERM -- "-$run_pid" 2>/dev/null && wait "$run_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$x_pid" ] && kill "$x_pid" 2>/dev/null && wait "$x_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap stop EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT TERM HUP
 
 Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 x_pid=$!
@@ -41,4 +43,10 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; the
 fi
 
 # A private session bus, and no accessibility bus, so GTK starts no helper that outlives the run.
-NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory dbus-run-session -- "$@"
+# In the background, so a signal to this script is handled at once.
+NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory setsid dbus-run-session -- "$@" &
+run_pid=$!
+wait "$run_pid"
+status=$?
+run_pid=""
+exit "$status"

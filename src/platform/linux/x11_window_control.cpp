@@ -161,11 +161,10 @@ class X11WindowControl final : public WindowControl {
     opened_ = true;
     display_ = XOpenDisplay(nullptr);
     if (!display_) return nullptr;
+    // RandR first: it registers its own error conversions, which the hook must replace.
     int event_base = 0, error_base = 0;
-    randr_ = XRRQueryExtension(display_, &event_base, &error_base);  // before the hook: it
-    for (int code = 1; code < 256; ++code) {                         // registers its errors
-      XESetWireToError(display_, code, drop_error);
-    }
+    randr_ = XRRQueryExtension(display_, &event_base, &error_base);
+    for (int code = 1; code < 256; ++code) XESetWireToError(display_, code, drop_error);
     XInternAtoms(display_, const_cast<char**>(atom_names), atom_count, False, atoms_);
     return display_;
   }
