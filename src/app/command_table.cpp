@@ -1,6 +1,7 @@
 #include <array>
 
 #include "app/host.h"
+#include "app/island_window_commands.h"
 
 namespace twl {
 namespace {
@@ -66,20 +67,23 @@ std::vector<Command> make_command_table(Host& host) {
                     {"targetHeight", ArgType::Float64},
                     {"isPinned", ArgType::Boolean}},
                    async,
-                   [](const Args&, const CallContext&) { return Answer::success(nullptr); }});
-  table.push_back({"force_window_topmost", {}, plain, [](const Args&, const CallContext&) {
-                     return Answer::success(nullptr);
+                   [&host](const Args& args, const CallContext& context) {
+                     return start_island_animation(host, args, context);
                    }});
-  table.push_back({"is_widget_visible", {}, plain, [](const Args&, const CallContext&) {
-                     return Answer::success(false);
+  table.push_back({"force_window_topmost", {}, plain, [&host](const Args&, const CallContext&) {
+                     return force_window_topmost(host);
                    }});
-  table.push_back({"set_window_bounds",
-                   {{"x", ArgType::Int32},
-                    {"y", ArgType::Int32},
-                    {"width", ArgType::Int32},
-                    {"height", ArgType::Int32}},
-                   plain,
-                   [](const Args&, const CallContext&) { return Answer::success(nullptr); }});
+  table.push_back({"is_widget_visible", {}, plain, [&host](const Args&, const CallContext&) {
+                     return is_widget_visible(host);
+                   }});
+  table.push_back(
+      {"set_window_bounds",
+       {{"x", ArgType::Int32},
+        {"y", ArgType::Int32},
+        {"width", ArgType::Int32},
+        {"height", ArgType::Int32}},
+       plain,
+       [&host](const Args& args, const CallContext&) { return set_window_bounds(host, args); }});
   return table;
 }
 

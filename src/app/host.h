@@ -7,8 +7,10 @@
 #include "core/async_runtime.h"
 #include "core/dispatcher.h"
 #include "core/event_emitter.h"
+#include "core/island_window_animation.h"
 #include "core/spectrum_levels.h"
 #include "core/target_player.h"
+#include "platform/window_control.h"
 #include "platform/window_registry.h"
 
 namespace twl {
@@ -25,6 +27,10 @@ class Host {
   SpectrumLevels spectrum;
   // Set by the shell once its windows exist; none in tools that run without windows.
   WindowRegistry* windows = nullptr;
+  // The island window commands' own connection to the window system, opened on first use.
+  std::shared_ptr<WindowControl> window_control = make_window_control();
+  // After what the animation threads use: its destructor waits for them.
+  IslandAnimations island_animations;
   // Last, so its workers are joined before anything they use goes away.
   AsyncRuntime runtime{4};
 };
