@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/linux/netlink_interface_table.h"
 #include "platform/linux/proc_system_counters.h"
 #include "platform/linux/pulse_master_volume.h"
 #include "platform/linux/sysfs_interface_table.h"
@@ -26,7 +27,11 @@ std::string probe_endpoint_setting() {
 
 MonitorBackends linux_monitor_backends(const LinuxRoots& roots) {
   MonitorBackends backends;
-  backends.interface_table = std::make_unique<SysfsInterfaceTable>(roots.sys);
+  if (roots.interfaces_from_sys_files) {
+    backends.interface_table = std::make_unique<SysfsInterfaceTable>(roots.sys);
+  } else {
+    backends.interface_table = std::make_unique<NetlinkInterfaceTable>(roots.sys);
+  }
   backends.system_counters = std::make_unique<ProcSystemCounters>(roots.proc);
   backends.tcp_connector = std::make_unique<LinuxTcpConnector>();
   backends.power_source = std::make_unique<SysfsPowerSource>(roots.sys);

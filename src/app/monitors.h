@@ -32,6 +32,8 @@ struct LinuxRoots {
   std::string sys = "/sys";
   std::string proc = "/proc";
   std::string pulse_server;  // empty: the one the environment names
+  // The interface table from the files under `sys` rather than from netlink: for fixture trees.
+  bool interfaces_from_sys_files = false;
 };
 
 MonitorBackends linux_monitor_backends(const LinuxRoots& roots = {});

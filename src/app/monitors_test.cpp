@@ -24,7 +24,7 @@ struct FixtureHost {
     set_cpu(0, 0);
     proc.write("meminfo", "MemTotal: 1000 kB\nMemAvailable: 250 kB\n");
     auto backends =
-        linux_monitor_backends({sys.root(), proc.root(), "unix:" + pulse.root() + "/x"});
+        linux_monitor_backends({sys.root(), proc.root(), "unix:" + pulse.root() + "/x", true});
     backends.probe_endpoint = "127.0.0.1:9";
     host = std::make_unique<Host>(std::move(backends));
     dispatcher = std::make_unique<Dispatcher>(make_command_table(*host), host->runtime);

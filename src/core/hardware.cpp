@@ -7,19 +7,14 @@ void SystemInfo::refresh_cpu(std::optional<CpuTimes> sample) {
     cpu_usage_ = 100.0f;
     return;
   }
-  if (!previous_) {
-    // The first sample only sets the baseline: there is no interval to average over yet.
-    previous_ = sample;
-    return;
-  }
   // Counters that stand still (two samples within one clock tick) or go backwards give no
   // interval: keep the last figure and the baseline rather than invent a load.
-  if (sample->total <= previous_->total || sample->idle < previous_->idle) return;
-  double elapsed = static_cast<double>(sample->total - previous_->total);
-  double idle = 100.0 * static_cast<double>(sample->idle - previous_->idle) / elapsed;
+  if (sample->total <= previous_.total || sample->idle < previous_.idle) return;
+  double elapsed = static_cast<double>(sample->total - previous_.total);
+  double idle = 100.0 * static_cast<double>(sample->idle - previous_.idle) / elapsed;
   if (idle > 100.0) idle = 100.0;
   cpu_usage_ = 100.0f - static_cast<float>(idle);
-  previous_ = sample;
+  previous_ = *sample;
 }
 
 void SystemInfo::refresh_memory(std::optional<MemoryFigures> figures) {

@@ -24,8 +24,8 @@ struct HardwareStats {
 
 class SystemInfo {
  public:
-  // One processor sample. The usage covers the time since the previous sample; a failed read
-  // counts as no idle time at all.
+  // One processor sample. The usage covers the time since the previous sample (since the
+  // counters started, for the first one); a failed read counts as no idle time at all.
   void refresh_cpu(std::optional<CpuTimes> sample);
   // A failed read stores zeros for both figures.
   void refresh_memory(std::optional<MemoryFigures> figures);
@@ -33,7 +33,7 @@ class SystemInfo {
   HardwareStats stats() const;
 
  private:
-  std::optional<CpuTimes> previous_;
+  CpuTimes previous_;  // zeros: the counters' own start
   float cpu_usage_ = 0;
   MemoryFigures memory_;
 };

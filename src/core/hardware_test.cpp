@@ -9,7 +9,7 @@ TEST(SystemInfo, UsageIsTheLoadSinceThePreviousSample) {
   SystemInfo info;
   EXPECT_EQ(info.stats().cpu_usage, 0.0f);
   info.refresh_cpu(CpuTimes{1000, 4000});
-  EXPECT_EQ(info.stats().cpu_usage, 0.0f);  // a baseline, not yet an interval
+  EXPECT_FLOAT_EQ(info.stats().cpu_usage, 75.0f);  // the load since the counters started
 
   info.refresh_cpu(CpuTimes{1075, 4100});  // 75 of 100 ticks idle
   EXPECT_FLOAT_EQ(info.stats().cpu_usage, 25.0f);

@@ -1,5 +1,6 @@
 #pragma once
-// The interface table from /sys/class/net.
+// The interface table from /sys/class/net: a few small files per interface.
+#include <optional>
 #include <string>
 
 #include "platform/interface_table.h"
@@ -15,7 +16,9 @@ class SysfsInterfaceTable final : public InterfaceTable {
   std::string sys_root_;
 };
 
-// Ten values drawn from a device's identity (its path under /sys/devices).
-GroupKey group_key_of(std::string_view device_identity);
+// The backing device of /sys/class/net/<name> as its path under /sys/devices, or nothing for a
+// virtual device.
+std::optional<std::string> sysfs_backing_device(const std::string& sys_root,
+                                                const std::string& name);
 
 }  // namespace twl

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/fixture_tree_for_tests.h"
+#include "platform/linux/interface_row_mapping.h"
 
 namespace twl {
 namespace {
