@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -82,6 +84,35 @@ TEST_F(PulseVolume, MutingIsNotAChangeOfVolume) {
   PowerVolumeWatcher watcher(volume.read(), std::nullopt);
   pactl("set-sink-mute test_sink 1");
   EXPECT_TRUE(watcher.cycle(volume.read(), std::nullopt).empty());
+}
+
+TEST_F(PulseVolume, ReadingsFailWhileTheServerIsGoneAndResumeAfter) {
+  const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/second-door";
+  const std::string load =
+      "load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket;
+  auto load_door = [&] {
+    FILE* out = ::popen(("pactl " + load).c_str(), "r");
+    char id[32] = {};
+    if (out) {
+      if (!std::fgets(id, sizeof id, out)) id[0] = 0;
+      ::pclose(out);
+    }
+    std::string text(id);
+    return text.substr(0, text.find('\n'));  // the module's index
+  };
+  auto door = load_door();
+  ASSERT_FALSE(door.empty());
+  PulseMasterVolume through_door("unix:" + socket);
+  EXPECT_EQ(through_door.read(), 0.5f);
+
+  pactl("unload-module " + door);  // drops the kept connection
+  EXPECT_EQ(through_door.read(), std::nullopt);
+
+  door = load_door();
+  ASSERT_FALSE(door.empty());
+  set_volume("test_sink", volume_norm / 4);
+  EXPECT_EQ(through_door.read(), 0.25f);
+  pactl("unload-module " + door);
 }
 
 // Last: the thread it starts runs until the process ends, like in the program.
