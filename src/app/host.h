@@ -3,6 +3,7 @@
 // platform backends. One per process; the shell and the developer tools build it alike.
 #include <vector>
 
+#include "app/monitors.h"
 #include "core/app_state.h"
 #include "core/async_runtime.h"
 #include "core/dispatcher.h"
@@ -17,11 +18,17 @@ namespace twl {
 
 class Host {
  public:
-  Host() = default;
+  // The real Linux backends at the real roots.
+  Host() : Host(linux_monitor_backends()) {}
+  // Startup reads of the interface table and the system information happen here.
+  explicit Host(MonitorBackends backends) : monitors(std::move(backends)) {
+    fill_monitor_state(state, monitors);
+  }
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
   AppState state;
+  MonitorBackends monitors;
   EventEmitter events;
   TargetPlayer target_player;
   SpectrumLevels spectrum;
