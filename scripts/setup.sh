@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libpulse-dev
   libcurl4-openssl-dev nlohmann-json3-dev libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev libxrandr-dev
   xvfb xdotool x11-utils imagemagick openbox trayer xcompmgr dbus dbus-x11
   pulseaudio pulseaudio-utils playerctl libnotify-bin sox
   python3-dbus python3-gi chromium x11-xserver-utils libglib2.0-bin

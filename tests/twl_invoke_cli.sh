@@ -21,6 +21,8 @@ expect 1 'not found' err -- Get_network_stats
 expect 0 '^null$' out -- start_island_animation '{"startWidth":150,"startHeight":34,"targetWidth":245,"targetHeight":38,"isPinned":false}'
 expect 0 '^\[[-0-9.e]+(,[-0-9.e]+){4}\]$' out -- get_audio_spectrum
 expect 0 '^\[[0-9]+,[0-9]+\]$' out -- get_network_stats
+expect 0 '^\[([0-9.e+-]+|null),[0-9]+,[1-9][0-9]*\]$' out -- get_hardware_stats
+expect 1 '^Timeout$' err -- get_network_latency
 expect 0 '^false$' out -- is_widget_visible
 expect 1 'player' err -- set_target_player '{"player":null}'
 expect 1 'set_target_player' err -- set_target_player '{"player":'

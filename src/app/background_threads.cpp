@@ -1,13 +1,21 @@
 #include "app/background_threads.h"
 
+#include "app/power_volume_watcher.h"
+
 namespace twl {
 
 bool start_audio_capture_thread(Host&, std::string&) {
   return true;
 }
 
-bool start_power_volume_watcher_thread(Host&, std::string&) {
-  return true;
+bool start_power_volume_watcher_thread(Host& host, std::string& error) {
+  // The host outlives the thread: both last until the process ends.
+  bool started = spawn_detached([&host] {
+    run_power_volume_watcher(*host.monitors.power_source, *host.monitors.master_volume, host.events,
+                             watcher_period, [] { return true; });
+  });
+  if (!started) error = "could not start the power and volume watcher thread";
+  return started;
 }
 
 }  // namespace twl

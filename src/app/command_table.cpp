@@ -1,6 +1,5 @@
-#include <array>
-
 #include "app/host.h"
+#include "app/island_window_commands.h"
 
 namespace twl {
 namespace {
@@ -17,17 +16,15 @@ Json u64_pair(std::uint64_t a, std::uint64_t b) {
 std::vector<Command> make_command_table(Host& host) {
   std::vector<Command> table;
   table.push_back({"get_network_stats", {}, plain, [&host](const Args&, const CallContext&) {
-                     auto totals = host.state.interfaces.with([](InterfaceList& list) {
-                       return std::array{list.total_received(), list.total_sent()};
-                     });
-                     return Answer::success(u64_pair(totals[0], totals[1]));
+                     auto totals = read_network_totals(host.state, host.monitors);
+                     return Answer::success(u64_pair(totals.received, totals.sent));
                    }});
-  table.push_back({"get_network_latency", {}, plain, [](const Args&, const CallContext&) {
-                     return Answer::failure("Timeout");
+  table.push_back({"get_network_latency", {}, plain, [&host](const Args&, const CallContext&) {
+                     auto ms = probe_latency(host.monitors);
+                     return ms ? Answer::success(*ms) : Answer::failure("Timeout");
                    }});
   table.push_back({"get_hardware_stats", {}, plain, [&host](const Args&, const CallContext&) {
-                     auto stats =
-                         host.state.system_info.with([](SystemInfo& info) { return info.stats(); });
+                     auto stats = read_hardware_stats(host.state, host.monitors);
                      return Answer::success(Json::array(
                          {json_f32(stats.cpu_usage), stats.memory_used, stats.memory_total}));
                    }});
@@ -66,20 +63,23 @@ std::vector<Command> make_command_table(Host& host) {
                     {"targetHeight", ArgType::Float64},
                     {"isPinned", ArgType::Boolean}},
                    async,
-                   [](const Args&, const CallContext&) { return Answer::success(nullptr); }});
-  table.push_back({"force_window_topmost", {}, plain, [](const Args&, const CallContext&) {
-                     return Answer::success(nullptr);
+                   [&host](const Args& args, const CallContext& context) {
+                     return start_island_animation(host, args, context);
                    }});
-  table.push_back({"is_widget_visible", {}, plain, [](const Args&, const CallContext&) {
-                     return Answer::success(false);
+  table.push_back({"force_window_topmost", {}, plain, [&host](const Args&, const CallContext&) {
+                     return force_window_topmost(host);
                    }});
-  table.push_back({"set_window_bounds",
-                   {{"x", ArgType::Int32},
-                    {"y", ArgType::Int32},
-                    {"width", ArgType::Int32},
-                    {"height", ArgType::Int32}},
-                   plain,
-                   [](const Args&, const CallContext&) { return Answer::success(nullptr); }});
+  table.push_back({"is_widget_visible", {}, plain, [&host](const Args&, const CallContext&) {
+                     return is_widget_visible(host);
+                   }});
+  table.push_back(
+      {"set_window_bounds",
+       {{"x", ArgType::Int32},
+        {"y", ArgType::Int32},
+        {"width", ArgType::Int32},
+        {"height", ArgType::Int32}},
+       plain,
+       [&host](const Args& args, const CallContext&) { return set_window_bounds(host, args); }});
   return table;
 }
 

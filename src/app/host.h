@@ -3,28 +3,41 @@
 // platform backends. One per process; the shell and the developer tools build it alike.
 #include <vector>
 
+#include "app/monitors.h"
 #include "core/app_state.h"
 #include "core/async_runtime.h"
 #include "core/dispatcher.h"
 #include "core/event_emitter.h"
+#include "core/island_window_animation.h"
 #include "core/spectrum_levels.h"
 #include "core/target_player.h"
+#include "platform/window_control.h"
 #include "platform/window_registry.h"
 
 namespace twl {
 
 class Host {
  public:
-  Host() = default;
+  // The real Linux backends at the real roots.
+  Host() : Host(linux_monitor_backends()) {}
+  // Startup reads of the interface table and the system information happen here.
+  explicit Host(MonitorBackends backends) : monitors(std::move(backends)) {
+    fill_monitor_state(state, monitors);
+  }
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
   AppState state;
+  MonitorBackends monitors;
   EventEmitter events;
   TargetPlayer target_player;
   SpectrumLevels spectrum;
   // Set by the shell once its windows exist; none in tools that run without windows.
   WindowRegistry* windows = nullptr;
+  // The island window commands' own connection to the window system, opened on first use.
+  std::shared_ptr<WindowControl> window_control = make_window_control();
+  // After what the animation threads use: its destructor waits for them.
+  IslandAnimations island_animations;
   // Last, so its workers are joined before anything they use goes away.
   AsyncRuntime runtime{4};
 };

@@ -14,7 +14,9 @@ struct ConversionCase {
   bool accepted;
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.json; }
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+  *os << c.json;
+}
 
 class ArgConversionTest : public testing::TestWithParam<ConversionCase> {};
 

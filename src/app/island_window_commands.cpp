@@ -1,0 +1,104 @@
+#include "app/island_window_commands.h"
+
+#include <memory>
+
+#include "core/event_emitter.h"
+#include "core/island_window_animation.h"
+#include "core/island_window_zorder.h"
+
+namespace twl {
+namespace {
+
+// Frames go to the window system; the end goes to the pages.
+class WindowFrameSink final : public FrameSink {
+ public:
+  WindowFrameSink(std::shared_ptr<WindowControl> control, NativeWindow window, FrameInsets insets,
+                  EventEmitter& events, double target_width, double target_height)
+      : control_(std::move(control)),
+        window_(window),
+        insets_(insets),
+        events_(events),
+        target_width_(target_width),
+        target_height_(target_height) {}
+
+  void place(const FrameRect& frame) override { control_->move_resize(window_, insets_, frame); }
+  void finished() override {
+    events_.emit("island-resize", island_resize_payload(target_width_, target_height_));
+  }
+
+ private:
+  std::shared_ptr<WindowControl> control_;
+  NativeWindow window_;
+  FrameInsets insets_;
+  EventEmitter& events_;
+  double target_width_;
+  double target_height_;
+};
+
+NativeWindow island_window(Host& host) {
+  return host.windows ? host.windows->native_window(island_window_label) : 0;
+}
+
+}  // namespace
+
+Answer start_island_animation(Host& host, const Args& args, const CallContext& context) {
+  // First of all, so that even a request that goes no further stops the running animation.
+  const std::uint32_t id = host.island_animations.generation.advance();
+  if (!host.windows || !host.window_control) return Answer::success(nullptr);
+  const std::string& label = context.window_label;
+  double scale = host.windows->scale_factor(label).value_or(island_fallback_scale);
+  NativeWindow window = host.windows->native_window(label);
+  if (window == 0) return Answer::success(nullptr);
+  // A window whose rectangle cannot be read is gone: anchoring at a made-up rectangle would
+  // throw the island into a corner.
+  std::optional<WindowFrame> frame = host.window_control->read_frame(window);
+  if (!frame) return Answer::success(nullptr);
+
+  IslandAnimationPlan plan;
+  plan.start_width = args.float64(0);
+  plan.start_height = args.float64(1);
+  plan.target_width = args.float64(2);
+  plan.target_height = args.float64(3);
+  plan.pinned = args.boolean(4);
+  plan.scale = scale;
+  plan.id = id;
+  plan.anchor = host.island_animations.anchor.claim(frame->outer, id);
+
+  IslandAnimations& animations = host.island_animations;
+  auto sink = std::make_shared<WindowFrameSink>(host.window_control, window, frame->insets,
+                                                host.events, plan.target_width, plan.target_height);
+  bool started = animations.launch([plan, sink, &animations] {
+    SteadyAnimationClock clock;
+    run_island_animation(plan, animations.generation, animations.anchor, *sink, clock);
+  });
+  // No thread, no final frame: leave no anchor behind for the next request to grow from.
+  if (!started) animations.anchor.release(id);
+  return Answer::success(nullptr);
+}
+
+Answer force_window_topmost(Host& host) {
+  if (!host.windows || !host.window_control) return Answer::success(nullptr);
+  if (!should_raise_island(host.window_control->foreground_window())) {
+    return Answer::success(nullptr);
+  }
+  NativeWindow window = island_window(host);
+  if (window != 0) host.window_control->raise_topmost(window);
+  return Answer::success(nullptr);
+}
+
+Answer is_widget_visible(Host& host) {
+  return Answer::success(host.windows ? host.windows->is_visible(island_window_label) : false);
+}
+
+Answer set_window_bounds(Host& host, const Args& args) {
+  if (!host.window_control) return Answer::success(nullptr);
+  NativeWindow window = island_window(host);
+  if (window == 0) return Answer::success(nullptr);
+  std::optional<WindowFrame> frame = host.window_control->read_frame(window);
+  if (!frame) return Answer::success(nullptr);
+  host.window_control->move_resize(window, frame->insets,
+                                   {args.int32(0), args.int32(1), args.int32(2), args.int32(3)});
+  return Answer::success(nullptr);
+}
+
+}  // namespace twl

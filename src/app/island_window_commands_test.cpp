@@ -1,0 +1,128 @@
+#include "app/island_window_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace twl {
+namespace {
+
+struct FakeRegistry final : WindowRegistry {
+  std::map<std::string, NativeWindow, std::less<>> windows;
+  std::optional<double> scale;
+  bool visible = false;
+  NativeWindow native_window(std::string_view label) override {
+    auto it = windows.find(label);
+    return it == windows.end() ? 0 : it->second;
+  }
+  std::optional<double> scale_factor(std::string_view) override { return scale; }
+  bool is_visible(std::string_view label) override { return visible && native_window(label) != 0; }
+};
+
+struct FakeControl final : WindowControl {
+  std::mutex mutex;
+  std::optional<WindowFrame> frame;
+  std::optional<ForegroundWindow> foreground;
+  std::vector<FrameRect> moves;
+  std::vector<NativeWindow> raised;
+  std::optional<WindowFrame> read_frame(NativeWindow) override { return frame; }
+  void move_resize(NativeWindow, const FrameInsets& insets, const FrameRect& outer) override {
+    std::lock_guard lock(mutex);
+    // The insets travel with the move so the backend can take the frame off the size.
+    moves.push_back({outer.x, outer.y, outer.width - insets.left - insets.right,
+                     outer.height - insets.top - insets.bottom});
+  }
+  std::optional<ForegroundWindow> foreground_window() override { return foreground; }
+  void raise_topmost(NativeWindow window) override { raised.push_back(window); }
+};
+
+struct Fixture {
+  std::shared_ptr<FakeControl> control = std::make_shared<FakeControl>();
+  FakeRegistry registry;
+  Host host;
+  std::mutex mutex;
+  std::condition_variable event_arrived;
+  std::vector<std::string> events;
+
+  Fixture() {
+    host.window_control = control;
+    host.events.set_sink([this](const std::string& name, const std::string& payload) {
+      std::lock_guard lock(mutex);
+      events.push_back(name + " " + payload);
+      event_arrived.notify_all();
+    });
+  }
+  static Args animation(double sw, double sh, double tw, double th, bool pinned) {
+    return Args{{sw, sh, tw, th, pinned}};
+  }
+};
+
+TEST(IslandWindowCommands, WithoutTheWindowAnswerQuietlyAndStillSupersede) {
+  Fixture f;
+  f.control->frame = WindowFrame{{0, 0, 10, 10}, {}};
+  const Args bounds{{std::int32_t{-5}, std::int32_t{-5}, std::int32_t{20}, std::int32_t{20}}};
+  auto check = [&](const char* situation) {
+    std::uint32_t before = f.host.island_animations.generation.current();
+    Answer a = start_island_animation(f.host, Fixture::animation(150, 34, 320, 115, false),
+                                      CallContext{"widget"});
+    EXPECT_TRUE(a.ok && a.value.is_null()) << situation;
+    EXPECT_EQ(f.host.island_animations.generation.current(), before + 1) << situation;
+    EXPECT_TRUE(force_window_topmost(f.host).value.is_null()) << situation;
+    EXPECT_EQ(is_widget_visible(f.host).value, Json(false)) << situation;
+    EXPECT_TRUE(set_window_bounds(f.host, bounds).value.is_null()) << situation;
+    EXPECT_TRUE(f.control->moves.empty() && f.control->raised.empty()) << situation;
+    EXPECT_FALSE(f.host.island_animations.anchor.is_set()) << situation;
+  };
+  check("no shell");
+  f.host.windows = &f.registry;
+  f.registry.visible = true;
+  check("no island window");
+  f.registry.windows["widget"] = 42;
+  f.control->frame.reset();
+  Answer a = start_island_animation(f.host, Fixture::animation(150, 34, 320, 115, false),
+                                    CallContext{"widget"});
+  EXPECT_TRUE(a.value.is_null());
+  EXPECT_FALSE(f.host.island_animations.anchor.is_set()) << "unreadable window";
+  EXPECT_TRUE(is_widget_visible(f.host).value.get<bool>());
+}
+
+TEST(IslandWindowCommands, AnimationUsesScaleOneWhenUnknownAndSendsOneResize) {
+  Fixture f;
+  f.host.windows = &f.registry;
+  f.registry.windows["widget"] = 42;
+  f.control->frame = WindowFrame{{500, 100, 652, 136}, {1, 1, 1, 1}};
+  start_island_animation(f.host, Fixture::animation(150, 34, 320.5, 115, false),
+                         CallContext{"widget"});
+  std::unique_lock lock(f.mutex);
+  ASSERT_TRUE(
+      f.event_arrived.wait_for(lock, std::chrono::seconds(5), [&] { return !f.events.empty(); }));
+  EXPECT_EQ(f.events, std::vector<std::string>{"island-resize [320.5,115.0]"});
+  std::lock_guard moves_lock(f.control->mutex);
+  // 321 x 115 outer at the top centre (576, 100), less the one-pixel frame.
+  EXPECT_EQ(f.control->moves.back(), (FrameRect{576 - 160, 100, 319, 113}));
+}
+
+TEST(IslandWindowCommands, TopmostFollowsTheForegroundRuleAndBoundsPassUnchanged) {
+  Fixture f;
+  f.host.windows = &f.registry;
+  f.registry.windows["widget"] = 42;
+  const ScreenRect monitor{0, 0, 1280, 720};
+  f.control->foreground = ForegroundWindow{ForegroundKind::Other, monitor, monitor};
+  force_window_topmost(f.host);
+  EXPECT_TRUE(f.control->raised.empty());
+  f.control->foreground.reset();
+  force_window_topmost(f.host);
+  EXPECT_EQ(f.control->raised, std::vector<NativeWindow>{42});
+
+  f.control->frame = WindowFrame{{0, 0, 10, 10}, {}};
+  set_window_bounds(
+      f.host, Args{{std::int32_t{-1920}, std::int32_t{-40}, std::int32_t{480}, std::int32_t{173}}});
+  EXPECT_EQ(f.control->moves, (std::vector<FrameRect>{{-1920, -40, 480, 173}}));
+}
+
+}  // namespace
+}  // namespace twl

@@ -1,0 +1,109 @@
+#include "app/monitors.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "app/host.h"
+#include "platform/linux/fixture_tree_for_tests.h"
+#include "platform/linux/loopback_listener_for_tests.h"
+
+namespace twl {
+namespace {
+
+// A host on fixture trees: the real Linux backends, pointed away from the machine's own files.
+struct FixtureHost {
+  testing::FixtureTree sys, proc, pulse;
+  std::unique_ptr<Host> host;
+  std::unique_ptr<Dispatcher> dispatcher;
+
+  FixtureHost() {
+    add_interface("eth0", "pci-1", 1000, 100);
+    add_interface("wlan0", "pci-2", 20000, 2000);
+    sys.write("devices/virtual/net/lo/operstate", "unknown\n");
+    set_cpu(0, 0);
+    proc.write("meminfo", "MemTotal: 1000 kB\nMemAvailable: 250 kB\n");
+    auto backends =
+        linux_monitor_backends({sys.root(), proc.root(), "unix:" + pulse.root() + "/x", true});
+    backends.probe_endpoint = "127.0.0.1:9";
+    host = std::make_unique<Host>(std::move(backends));
+    dispatcher = std::make_unique<Dispatcher>(make_command_table(*host), host->runtime);
+  }
+
+  void add_interface(const std::string& name, const std::string& device, std::uint64_t rx,
+                     std::uint64_t tx) {
+    std::string dir = "devices/" + device + "/net/" + name;
+    sys.write(dir + "/operstate", "up\n");
+    sys.write(dir + "/addr_len", "6\n");
+    sys.write(dir + "/flags", "0x1003\n");
+    sys.write(dir + "/statistics/rx_bytes", std::to_string(rx) + "\n");
+    sys.write(dir + "/statistics/tx_bytes", std::to_string(tx) + "\n");
+    if (!std::filesystem::exists(sys.path(dir + "/device"))) {
+      sys.link(dir + "/device", "../../../" + device);
+      sys.link("class/net/" + name, "../../" + dir);
+    }
+  }
+  void set_cpu(std::uint64_t busy, std::uint64_t idle) {
+    proc.write("stat",
+               "cpu  " + std::to_string(busy) + " 0 0 " + std::to_string(idle) + " 0 0 0 0 0 0\n");
+  }
+
+  Answer call(std::string_view name) {
+    std::promise<Answer> answered;
+    auto answer = answered.get_future();
+    EXPECT_TRUE(dispatcher->dispatch(name, Json::object(), CallContext{},
+                                     [&](const Answer& a) { answered.set_value(a); }));
+    return answer.get();
+  }
+};
+
+TEST(MonitorCommands, NetworkStatsAreTheSumsOfTheListedInterfaces) {
+  FixtureHost f;
+  EXPECT_EQ(f.host->state.interfaces.with([](InterfaceList& l) { return l.entries().size(); }), 2u)
+      << "startup reads the table once";
+  EXPECT_EQ(f.call("get_network_stats").value, Json::parse("[21000,2100]"));
+  f.add_interface("eth0", "pci-1", 1500, 150);
+  EXPECT_EQ(f.call("get_network_stats").value, Json::parse("[21500,2150]"));
+}
+
+TEST(MonitorCommands, HardwareStatsFromTheProcessorAndMemoryCounters) {
+  FixtureHost f;
+  f.set_cpu(30, 90);  // 30 of 120 ticks busy since startup
+  EXPECT_EQ(f.call("get_hardware_stats").value, Json::parse("[25.0,768000,1024000]"));
+
+  f.proc.remove("meminfo");
+  auto failed = f.call("get_hardware_stats").value;
+  EXPECT_EQ(failed[1], 0);
+  EXPECT_EQ(failed[2], 0);
+}
+
+TEST(MonitorCommands, LatencyAnswersMillisecondsOrTimeout) {
+  FixtureHost f;
+  testing::LoopbackListener listener;
+  f.host->monitors.probe_endpoint = listener.endpoint();
+  auto answer = f.call("get_network_latency");
+  ASSERT_TRUE(answer.ok);
+  EXPECT_TRUE(answer.value.is_number_unsigned());
+
+  testing::LoopbackListener closed(/*listening=*/false);
+  f.host->monitors.probe_endpoint = closed.endpoint();
+  answer = f.call("get_network_latency");
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.value, "Timeout");
+
+  f.host->monitors.probe_endpoint = "not an endpoint";
+  EXPECT_EQ(f.call("get_network_latency").value, "Timeout");
+}
+
+TEST(ProbeEndpointSetting, TheEnvironmentOverridesTheBuiltInAddress) {
+  const char* before = std::getenv("TWL_PROBE_ENDPOINT");
+  std::string saved = before ? before : "";
+  ::setenv("TWL_PROBE_ENDPOINT", "127.0.0.1:5353", 1);
+  EXPECT_EQ(probe_endpoint_setting(), "127.0.0.1:5353");
+  ::unsetenv("TWL_PROBE_ENDPOINT");
+  EXPECT_EQ(probe_endpoint_setting(), default_probe_endpoint);
+  if (before) ::setenv("TWL_PROBE_ENDPOINT", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace twl

@@ -1,0 +1,112 @@
+#pragma once
+// Running island resize animations: the generation that lets a newer request supersede a
+// running one, the resize anchor a chain of requests shares, and the frame loop itself. The
+// window system is reached through FrameSink, time through AnimationClock.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "core/island_window.h"
+
+namespace twl {
+
+// Every request advances it (wrapping); an animation whose id is no longer current stops.
+class AnimationGeneration {
+ public:
+  std::uint32_t advance() { return value_.fetch_add(1) + 1; }
+  bool is_current(std::uint32_t id) const { return value_.load() == id; }
+  std::uint32_t current() const { return value_.load(); }
+
+ private:
+  std::atomic<std::uint32_t> value_{0};
+};
+
+class ResizeAnchorState {
+ public:
+  // Sets the anchor from `outer` when it is clear and keeps it when set, so overlapping requests
+  // grow from the same point; makes `id` the owner unless a newer request already owns it.
+  ResizeAnchor claim(const ScreenRect& outer, std::uint32_t id);
+  // Clears the anchor when `id` owns it.
+  void release(std::uint32_t id);
+  bool is_set() const;
+
+ private:
+  mutable std::mutex mutex_;
+  bool set_ = false;
+  ResizeAnchor anchor_;
+  std::uint32_t owner_ = 0;
+};
+
+// Everything one animation needs, fixed when it starts.
+struct IslandAnimationPlan {
+  double start_width = 0;
+  double start_height = 0;
+  double target_width = 0;
+  double target_height = 0;
+  double scale = island_fallback_scale;
+  std::uint32_t id = 0;
+  ResizeAnchor anchor;
+  bool pinned = false;
+};
+
+class FrameSink {
+ public:
+  virtual ~FrameSink() = default;
+  // One move-resize of the outer rectangle; called once per frame, so it must not allocate.
+  virtual void place(const FrameRect& frame) = 0;
+  // After the final frame of an animation that was not superseded.
+  virtual void finished() = 0;
+};
+
+class AnimationClock {
+ public:
+  virtual ~AnimationClock() = default;
+  virtual std::chrono::steady_clock::time_point now() = 0;
+  virtual void pause(std::chrono::nanoseconds duration) = 0;
+};
+
+class SteadyAnimationClock final : public AnimationClock {
+ public:
+  std::chrono::steady_clock::time_point now() override;
+  void pause(std::chrono::nanoseconds duration) override;
+};
+
+enum class AnimationOutcome { Finished, Superseded };
+
+// 8 ms frames along the spring until 400 ms, then the final frame snapped to the target, the
+// sink's finished() and the anchor released by its owner. A superseded animation stops at its
+// next check without a final frame.
+AnimationOutcome run_island_animation(const IslandAnimationPlan& plan,
+                                      const AnimationGeneration& generation,
+                                      ResizeAnchorState& anchor, FrameSink& sink,
+                                      AnimationClock& clock);
+
+// The process-wide animation state, and the threads the animations run on.
+class IslandAnimations {
+ public:
+  IslandAnimations() = default;
+  IslandAnimations(const IslandAnimations&) = delete;
+  IslandAnimations& operator=(const IslandAnimations&) = delete;
+  // Supersedes what still runs and waits for it (one frame pause at most), so no animation
+  // thread outlives the state it uses.
+  ~IslandAnimations();
+
+  AnimationGeneration generation;
+  ResizeAnchorState anchor;
+
+  // Runs `animation` on a detached thread of its own; false when no thread could be created.
+  bool launch(std::function<void()> animation);
+
+ private:
+  void done();
+
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  std::size_t running_ = 0;
+};
+
+}  // namespace twl

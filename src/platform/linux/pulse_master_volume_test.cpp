@@ -1,0 +1,18 @@
+#include "platform/linux/pulse_master_volume.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/fixture_tree_for_tests.h"
+
+namespace twl {
+namespace {
+
+// Readings against a live server run in the services tests.
+TEST(PulseMasterVolume, NoServerMeansNoReading) {
+  testing::FixtureTree empty;
+  PulseMasterVolume volume("unix:" + empty.root() + "/native");
+  EXPECT_EQ(volume.read(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace twl

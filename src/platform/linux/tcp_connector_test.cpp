@@ -1,0 +1,51 @@
+#include "platform/linux/tcp_connector.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/loopback_listener_for_tests.h"
+
+namespace twl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::optional<std::uint64_t> probe(const std::string& endpoint) {
+  LinuxTcpConnector connector;
+  return probe_latency_ms(endpoint, [&](const Ipv4Endpoint& e, std::chrono::nanoseconds t) {
+    return connector.connect_once(e, t);
+  });
+}
+
+TEST(LatencyProbe, ALoopbackListenerAnswersAndReceivesNothing) {
+  testing::LoopbackListener listener;
+  auto ms = probe(listener.endpoint());
+  ASSERT_TRUE(ms);
+  EXPECT_LT(*ms, 1500u);
+
+  // The probe's connection was opened and closed without a byte.
+  int accepted = ::accept(listener.fd(), nullptr, nullptr);
+  ASSERT_GE(accepted, 0);
+  char byte;
+  EXPECT_EQ(::recv(accepted, &byte, 1, 0), 0);
+  ::close(accepted);
+}
+
+TEST(LatencyProbe, ARefusedConnectionFailsAtOnce) {
+  testing::LoopbackListener closed(/*listening=*/false);
+  auto start = Clock::now();
+  EXPECT_EQ(probe(closed.endpoint()), std::nullopt);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+}
+
+TEST(LatencyProbe, AConnectThatNeverCompletesFailsAfterTheDeadline) {
+  testing::LoopbackListener listener(/*listening=*/true, /*backlog=*/0);
+  ASSERT_TRUE(listener.fill_accept_queue());
+  auto start = Clock::now();
+  EXPECT_EQ(probe(listener.endpoint()), std::nullopt);
+  auto waited = Clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(1490));
+  EXPECT_LT(waited, std::chrono::milliseconds(2500));
+}
+
+}  // namespace
+}  // namespace twl
