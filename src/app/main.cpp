@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,8 +52,7 @@ int main(int argc, char** argv) {
   }
   // A later launch changes nothing here. In a developer session (TWL_DEV_CONSOLE=1) a launch
   // with "--dev-emit EVENT JSON" sends a host event from this listening thread, for tests.
-  const char* dev = std::getenv("TWL_DEV_CONSOLE");
-  const bool dev_emit = dev && std::string(dev) == "1";
+  const bool dev_emit = twl::developer_session();
   instance.listen([&host, dev_emit](const twl::HandOver& handover) {
     const auto& a = handover.args;
     if (!dev_emit || a.size() != 3 || a[0] != "--dev-emit") return;

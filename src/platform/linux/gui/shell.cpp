@@ -49,11 +49,6 @@ const WindowRow& row_of(const ShellWindow& w) {
   return std::strcmp(w.label, "main") == 0 ? main_row : widget_row;
 }
 
-bool dev_console() {
-  const char* value = std::getenv("TWL_DEV_CONSOLE");
-  return value && std::strcmp(value, "1") == 0;
-}
-
 std::string bridge_source(const char* label, std::string& error) {
   GBytes* bytes = g_resources_lookup_data("/app/tidewell/shell/bridge.js",
                                           G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
@@ -95,7 +90,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
                          gpointer) {
-  return !dev_console();  // no reload or inspect menu for users
+  return !developer_session();  // no reload or inspect menu for users
 }
 
 gboolean on_main_delete(GtkWidget* widget, GdkEvent*, gpointer) {
@@ -137,6 +132,11 @@ struct ScriptMessageTarget {
 
 }  // namespace
 
+bool developer_session() {
+  const char* value = std::getenv("TWL_DEV_CONSOLE");
+  return value && std::strcmp(value, "1") == 0;
+}
+
 Shell::Shell(Host& host, const Dispatcher& dispatcher, const AutostartEntry& autostart)
     : host_(host), dispatcher_(dispatcher), autostart_(autostart) {}
 
@@ -166,7 +166,7 @@ bool Shell::create_windows(std::string& error) {
   // One settings object for both views. Their GPU layers stay on: without them the island's
   // transparent parts keep stale pixels.
   settings_ = webkit_settings_new();
-  bool dev = dev_console();
+  bool dev = developer_session();
   g_object_set(settings_, "enable-developer-extras", dev, "enable-write-console-messages-to-stdout",
                dev, "javascript-can-open-windows-automatically", FALSE, nullptr);
 

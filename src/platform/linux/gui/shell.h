@@ -17,6 +17,10 @@
 
 namespace twl {
 
+// TWL_DEV_CONSOLE=1: the pages' console goes to standard output, the inspector and the page
+// context menu are allowed, and later launches may send test events.
+bool developer_session();
+
 struct ShellWindow {
   const char* label;
   GtkWindow* window = nullptr;  // null once destroyed
