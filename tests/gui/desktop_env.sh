@@ -64,3 +64,28 @@ desktop_start() {
   echo "desktop: window manager or tray host not ready" >&2
   return 1
 }
+
+# A loopback TCP listener for the latency probe that accepts and closes every connection, so the
+# island sees a live connection with nothing leaving the machine. Points TWL_PROBE_ENDPOINT at it;
+# `desktop_stop` ends it.
+probe_listener_start() {
+  local port_file=$desktop_root/probe.port
+  /usr/bin/python3 -c '
+import os, socket, sys
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(64)
+with open(sys.argv[1] + ".tmp", "w") as f:
+    f.write(str(s.getsockname()[1]))
+os.rename(sys.argv[1] + ".tmp", sys.argv[1])
+while True:
+    s.accept()[0].close()
+' "$port_file" &
+  desktop_pids+=($!)
+  for _ in $(seq 50); do
+    [ -s "$port_file" ] && { export TWL_PROBE_ENDPOINT=127.0.0.1:$(cat "$port_file"); return 0; }
+    sleep 0.1
+  done
+  echo "desktop: probe listener did not start" >&2
+  return 1
+}

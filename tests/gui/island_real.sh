@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The island with the real embedded pages on a private desktop: where it docks (top centre,
+# bottom left when pinned, also when the setting is stored before the start), a real drag and
+# what stops it, the context menu and its close item, the resize chain a system message starts,
+# and screenshots of its states with live figures.
+# TWL_SHOT_DIR=folder keeps the cropped screenshots for a look by eye.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+program=${TWL_PROGRAM:?path of tidewell}
+source "$here/desktop_env.sh"
+source "$here/checks.sh"
+# An odd width puts the centred position on a half pixel: it must round up.
+export TWL_ENV_SCREEN=1281x801x24 TWL_ENV_COMPOSITOR=1
+desktop_start || exit 1
+probe_listener_start || exit 1
+xsetroot -solid '#5b6b7d'
+export TWL_DEV_CONSOLE=1
+unset TWL_UI_DIR
+shots=${TWL_SHOT_DIR:-$desktop_root/shots}
+mkdir -p "$shots"
+
+read -r screen_w screen_h <<<"$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
+top_x=$(((screen_w - 150 + 1) / 2))  # (w - 150) / 2, halves up
+top_centre="$top_x 12 150 34"
+bottom_left="10 $((screen_h - 37)) 150 34"
+
+geometry() {  # "x y w h" of a window
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+at() { [ "$(geometry "$widget")" = "$1" ]; }
+settled_at() { wait_for "$1" at "$2" && sleep 0.6 && at "$2"; }
+emit() { "$program" --dev-emit "$1" "$2"; }
+above_main() {  # the island is higher in the window manager's stacking order than main
+  local list
+  list=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep '^0x')
+  local i_main i_widget
+  i_main=$(grep -n -i "^$(printf '0x%x' "$main")\$" <<<"$list" | cut -d: -f1)
+  i_widget=$(grep -n -i "^$(printf '0x%x' "$widget")\$" <<<"$list" | cut -d: -f1)
+  [ -n "$i_main" ] && [ -n "$i_widget" ] && [ "$i_widget" -gt "$i_main" ]
+}
+
+point_at_island() {
+  local x y w h
+  read -r x y w h <<<"$(geometry "$widget")"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
+  sleep 0.3
+}
+# drag DX DY: press on the capsule, move in ten steps, release; prints the window's travel.
+drag() {
+  local x0 y0 x1 y1 w h px py i
+  read -r x0 y0 w h <<<"$(geometry "$widget")"
+  px=$((x0 + w / 2)) py=$((y0 + h / 2))
+  xdotool mousemove --sync "$px" "$py"
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.2
+  for i in $(seq 10); do
+    xdotool mousemove --sync $((px + $1 * i / 10)) $((py + $2 * i / 10))
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.5
+  read -r x1 y1 w h <<<"$(geometry "$widget")"
+  echo $((x1 - x0)) $((y1 - y0))
+}
+near() {  # near "DX DY" DX DY: within 12 px on each axis
+  local a b
+  read -r a b <<<"$1"
+  [ $((a - $2)) -le 12 ] && [ $((a - $2)) -ge -12 ] && [ $((b - $3)) -le 12 ] && [ $((b - $3)) -ge -12 ]
+}
+# menu_choose N: right click on the capsule and choose the Nth enabled item.
+menu_choose() {
+  point_at_island
+  xdotool click 3
+  wait_for 5 popup_menu_shown || return 1
+  sleep 0.2
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+}
+# A toast resizes the island and covers it for gestures: wait until it is back at rest.
+rest_at() { wait_for 8 at "$1" && sleep 0.8; }
+
+shot() {  # shot NAME: the island and a margin around it, cropped from the whole screen
+  local x y w h
+  read -r x y w h <<<"$(geometry "$widget")"
+  import -window root "$desktop_root/screen.png" 2>/dev/null &&
+    convert "$desktop_root/screen.png" -crop "$((w + 40))x$((h + 40))+$((x - 20 < 0 ? 0 : x - 20))+$((y - 20 < 0 ? 0 : y - 20))" +repage "$shots/$1.png"
+}
+# The capsule painted something: dark pixels of its background and light pixels of its text.
+painted() {
+  local x y w h dark light
+  read -r x y w h <<<"$(geometry "$widget")"
+  import -window root "$desktop_root/screen.png" 2>/dev/null || return 1
+  read -r dark light <<<"$(convert "$desktop_root/screen.png" -crop "${w}x${h}+${x}+${y}" +repage \
+    -colorspace Gray -format '%[fx:mean<0.35?1:0] %[fx:maxima>0.85?1:0]' info:)"
+  [ "$dark" = 1 ] && [ "$light" = 1 ]
+}
+
+# ---- a first start, nothing stored: top centre ---------------------------------------------
+out=$desktop_root/run1.out
+start_program "$out"
+main=$(window_id "TWL 控制台") && widget=$(window_id "TWL Widget")
+check "both windows exist" test -n "$main" -a -n "$widget"
+check "island docks at the top centre" settled_at 15 "$top_centre"
+check "island shown" is_viewable "$widget"
+check "island above, skips taskbar" has_state "$widget" _NET_WM_STATE_ABOVE _NET_WM_STATE_SKIP_TASKBAR
+# Main moved under the island and activated: the island stays above it.
+xdotool windowmove --sync "$main" $((top_x - 200)) 0 windowactivate --sync "$main" 2>/dev/null
+sleep 0.5
+check "island above an active window over it" above_main
+check "island painted" wait_for 10 painted
+sleep 3  # two speed polls: the text is a live figure
+shot speed-top
+
+# ---- the resize chain: a system message grows the island and it shrinks back ---------------
+samples=$desktop_root/resize.samples
+t0=$(date +%s%N)
+emit system-event '"网络已连接"'
+for i in $(seq 80); do
+  echo "$((($(date +%s%N) - t0) / 1000000)) $(geometry "$widget")"
+  [ "$i" = 18 ] && shot toast
+  sleep 0.03
+done >"$samples"
+grown_ms=$(awk '$4 == 260 && $5 == 42 {print $1; exit}' "$samples")
+back_ms=$(awk -v g="${grown_ms:-0}" '$1 > g && $4 == 150 && $5 == 34 {print $1; exit}' "$samples")
+check "toast grows the island to 260x42" test -n "$grown_ms"
+check "grown within a second" test "${grown_ms:-9999}" -le 1000
+check "back to 150x34 after the toast" test -n "$back_ms"
+check "shrinks back about 2.2 s after" test "${back_ms:-0}" -ge 1900 -a "${back_ms:-0}" -le 3200
+check "top centre fixed while resizing" awk -v c=$((top_x * 2 + 150)) \
+  '{d = 2 * $2 + $4 - c; if ($3 != 12 || d > 2 || d < -2) bad = 1} END {exit bad}' "$samples"
+check "at rest at the top centre again" settled_at 3 "$top_centre"
+
+# ---- dragging --------------------------------------------------------------------------------
+travel=$(drag 120 70)
+check "a real drag moves the island by the pointer's travel ($travel)" near "$travel" 120 70
+moved=$(geometry "$widget")
+
+check "menu pops up on a right click" menu_choose 4  # "锁定"
+rest_at "$moved"
+check "drag when locked: no move" test "$(drag 120 70)" = "0 0"
+check "unlock through the menu" menu_choose 4  # "解锁 (当前已锁定)"
+rest_at "$moved"
+check "drag after unlocking moves again" near "$(drag -60 -40)" -60 -40
+
+check "reset position through the menu" menu_choose 3  # "重置位置"
+check "reset docks at the top centre" settled_at 10 "$top_centre"
+rest_at "$top_centre"
+
+# ---- pinned on the taskbar ---------------------------------------------------------------------
+emit control-pin-taskbar '{"enabled":true}'
+check "pinned: docks at the bottom left" settled_at 10 "$bottom_left"
+check "pinned: shown" is_viewable "$widget"
+shot pinned
+check "drag when pinned: no move" test "$(drag 120 -70)" = "0 0"
+emit system-event '"已接入电源"'
+sleep 1
+check "pinned toast keeps the bottom-left corner" \
+  test "$(geometry "$widget" | awk '{print $1, $2 + $4}')" = "10 $((screen_h - 3))"
+rest_at "$bottom_left"
+emit control-pin-taskbar '{"enabled":false}'
+check "unpinned: back at the top centre" settled_at 10 "$top_centre"
+
+# ---- closing through the menu, showing again ---------------------------------------------------
+check "menu pops up for close" menu_choose 5  # "关闭"
+check "close hides the island" wait_for 5 not is_viewable "$widget"
+emit control-island-visibility '{"show":true}'
+check "shown again by the main panel's switch" wait_for 5 is_viewable "$widget"
+check "shown again, still at the top centre" settled_at 5 "$top_centre"
+check "painted again" wait_for 5 painted
+shot shown-again
+
+tray_click 3
+sleep 0.5
+xdotool key Down Return  # "强制退出"
+check "quits" test "$(wait_exit "$program_pid" 10; echo $?)" = 0
+
+# ---- the pinned setting stored before the start ------------------------------------------------
+# A first run whose main page stores the setting as the main panel does.
+TWL_UI_DIR=$here/pages_seed_pin start_program "$desktop_root/seed.out"
+check "setting stored" wait_for 15 grep -q "TWLTEST seeded true" "$desktop_root/seed.out"
+wait_for 10 test "$(tray_icon_count)" = 1
+tray_click 3
+sleep 0.5
+xdotool key Down Return
+check "seed run quits" test "$(wait_exit "$program_pid" 10; echo $?)" = 0
+
+start_program "$desktop_root/run2.out"
+widget=$(window_id "TWL Widget")
+check "stored pin: docks at the bottom left at start" settled_at 15 "$bottom_left"
+check "stored pin: shown" is_viewable "$widget"
+check "stored pin: painted" wait_for 10 painted
+emit control-pin-taskbar '{"enabled":false}'
+check "stored pin: unpinned to the top centre" settled_at 10 "$top_centre"
+kill "$program_pid"
+
+finish
