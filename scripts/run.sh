@@ -19,8 +19,9 @@ fi
 export TWL_ENV_COMPOSITOR=1
 source tests/gui/desktop_env.sh
 desktop_start
+probe_listener_start  # a live latency probe on loopback: the island's dot stays green
 xsetroot -solid '#5b6b7d'
-echo "run: private desktop on DISPLAY=$DISPLAY, outside endpoints at 127.0.0.1"
+echo "run: private desktop on DISPLAY=$DISPLAY, outside endpoints at 127.0.0.1 (probe $TWL_PROBE_ENDPOINT)"
 build/release/tidewell "$@" &
 pid=$!
 desktop_pids+=("$pid")

@@ -79,6 +79,33 @@ menu_choose() {
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
 }
+# menu_click_last: right click on the capsule and click the last item with the mouse.
+menu_click_last() {
+  local id x y w h
+  point_at_island
+  xdotool click 3
+  wait_for 5 popup_menu_shown || return 1
+  sleep 0.3
+  for id in $(xdotool search --onlyvisible --class tidewell 2>/dev/null); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && break
+  done
+  read -r x y w h <<<"$(geometry "$id")"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h - h / 10)) sleep 0.2 click 1
+}
+# quit: "强制退出" from the tray icon's menu; the program's exit status.
+quit() {
+  wait_for 10 test "$(tray_icon_count)" = 1
+  tray_click 3
+  # A grab that is still ending (a menu just closed) can swallow the first click.
+  if ! wait_for 5 popup_menu_shown; then
+    sleep 1
+    tray_click 3
+    wait_for 5 popup_menu_shown || return 125
+  fi
+  sleep 0.2
+  xdotool key Down Return
+  wait_exit "$program_pid" 10
+}
 # A toast resizes the island and covers it for gestures: wait until it is back at rest.
 rest_at() { wait_for 8 at "$1" && sleep 0.8; }
 
@@ -164,7 +191,7 @@ emit control-pin-taskbar '{"enabled":false}'
 check "unpinned: back at the top centre" settled_at 10 "$top_centre"
 
 # ---- closing through the menu, showing again ---------------------------------------------------
-check "menu pops up for close" menu_choose 5  # "关闭"
+check "menu pops up for close" menu_click_last  # "关闭", clicked
 check "close hides the island" wait_for 5 not is_viewable "$widget"
 emit control-island-visibility '{"show":true}'
 check "shown again by the main panel's switch" wait_for 5 is_viewable "$widget"
@@ -172,20 +199,15 @@ check "shown again, still at the top centre" settled_at 5 "$top_centre"
 check "painted again" wait_for 5 painted
 shot shown-again
 
-tray_click 3
-sleep 0.5
-xdotool key Down Return  # "强制退出"
-check "quits" test "$(wait_exit "$program_pid" 10; echo $?)" = 0
+quit; status=$?
+check "quits ($status)" test "$status" = 0
 
 # ---- the pinned setting stored before the start ------------------------------------------------
 # A first run whose main page stores the setting as the main panel does.
 TWL_UI_DIR=$here/pages_seed_pin start_program "$desktop_root/seed.out"
 check "setting stored" wait_for 15 grep -q "TWLTEST seeded true" "$desktop_root/seed.out"
-wait_for 10 test "$(tray_icon_count)" = 1
-tray_click 3
-sleep 0.5
-xdotool key Down Return
-check "seed run quits" test "$(wait_exit "$program_pid" 10; echo $?)" = 0
+quit; status=$?
+check "seed run quits ($status)" test "$status" = 0
 
 start_program "$desktop_root/run2.out"
 widget=$(window_id "TWL Widget")
@@ -194,6 +216,23 @@ check "stored pin: shown" is_viewable "$widget"
 check "stored pin: painted" wait_for 10 painted
 emit control-pin-taskbar '{"enabled":false}'
 check "stored pin: unpinned to the top centre" settled_at 10 "$top_centre"
+quit; status=$?
+check "second run quits ($status)" test "$status" = 0
+
+# ---- scale factor 2: both dockings and the resize chain in physical pixels ---------------------
+GDK_SCALE=2 start_program "$desktop_root/run3.out"
+widget=$(window_id "TWL Widget")
+# At an integer scale the toolkit sees whole logical pixels: the odd screen is 1280x800 to it.
+mon_w=$((screen_w / 2 * 2)) mon_h=$((screen_h / 2 * 2))
+top_x2=$(((mon_w - 300) / 2))
+check "scale 2, stored pin: 300x68 at the bottom left" settled_at 15 "20 $((mon_h - 74)) 300 68"
+emit control-pin-taskbar '{"enabled":false}'
+check "scale 2: 300x68 at the top centre" settled_at 10 "$top_x2 24 300 68"
+emit system-event '"网络已连接"'
+check "scale 2: toast grows to 520x84, top centre fixed" \
+  wait_for 3 at "$(((mon_w - 520) / 2)) 24 520 84"
+check "scale 2: back at rest" wait_for 5 at "$top_x2 24 300 68"
+shot scale2
 kill "$program_pid"
 
 finish
