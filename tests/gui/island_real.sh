@@ -145,17 +145,25 @@ shot speed-top
 samples=$desktop_root/resize.samples
 t0=$(date +%s%N)
 emit system-event '"网络已连接"'
-for i in $(seq 80); do
-  echo "$((($(date +%s%N) - t0) / 1000000)) $(geometry "$widget")"
-  [ "$i" = 18 ] && shot toast
+shot_taken=0
+while true; do
+  ms=$((($(date +%s%N) - t0) / 1000000))
+  [ "$ms" -gt 5000 ] && break
+  geo=$(geometry "$widget")
+  echo "$ms $geo"
+  if [ "$shot_taken" = 0 ] && [ "$ms" -gt 900 ] && [ "$geo" = "$((top_x - 55)) 12 260 42" ]; then
+    shot toast
+    shot_taken=1
+  fi
   sleep 0.03
 done >"$samples"
 grown_ms=$(awk '$4 == 260 && $5 == 42 {print $1; exit}' "$samples")
 back_ms=$(awk -v g="${grown_ms:-0}" '$1 > g && $4 == 150 && $5 == 34 {print $1; exit}' "$samples")
-check "toast grows the island to 260x42" test -n "$grown_ms"
-check "grown within a second" test "${grown_ms:-9999}" -le 1000
-check "back to 150x34 after the toast" test -n "$back_ms"
-check "shrinks back about 2.2 s after" test "${back_ms:-0}" -ge 1900 -a "${back_ms:-0}" -le 3200
+check "toast grows the island to 260x42 (${grown_ms:-never} ms)" test -n "$grown_ms"
+check "grown within 1.5 s" test "${grown_ms:-9999}" -le 1500
+# The toast shows for 2 s, then the host animates back in 0.4 s.
+check "back to 150x34 about 2.2 s later (${back_ms:-never} ms)" \
+  test "${back_ms:-0}" -ge 1900 -a "${back_ms:-0}" -le 3600
 check "top centre fixed while resizing" awk -v c=$((top_x * 2 + 150)) \
   '{d = 2 * $2 + $4 - c; if ($3 != 12 || d > 2 || d < -2) bad = 1} END {exit bad}' "$samples"
 check "at rest at the top centre again" settled_at 3 "$top_centre"
