@@ -164,8 +164,11 @@ check "grown within 1.5 s" test "${grown_ms:-9999}" -le 1500
 # The toast shows for 2 s, then the host animates back in 0.4 s.
 check "back to 150x34 about 2.2 s later (${back_ms:-never} ms)" \
   test "${back_ms:-0}" -ge 1900 -a "${back_ms:-0}" -le 3600
+# The window manager applies a move-resize to its frame and the window in two steps, so one
+# sample can catch them half done; only a drift seen in two samples in a row is a fault.
 check "top centre fixed while resizing" awk -v c=$((top_x * 2 + 150)) \
-  '{d = 2 * $2 + $4 - c; if ($3 != 12 || d > 2 || d < -2) bad = 1} END {exit bad}' "$samples"
+  '{d = 2 * $2 + $4 - c; run = ($3 != 12 || d > 2 || d < -2) ? run + 1 : 0; if (run >= 2) bad = 1}
+   END {exit bad}' "$samples"
 check "at rest at the top centre again" settled_at 3 "$top_centre"
 
 # ---- dragging --------------------------------------------------------------------------------
