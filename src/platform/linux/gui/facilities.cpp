@@ -118,8 +118,20 @@ void popup_menu(ShellWindow& caller, const Json& args, BridgeReply* reply) {
   gtk_widget_show_all(menu);
   g_signal_connect(menu, "deactivate", G_CALLBACK(on_menu_deactivate), state);
   GdkRectangle at{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 1, 1};
-  gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_widget_get_window(GTK_WIDGET(caller.view)), &at,
-                         GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+  // The page's right click reached us as a message, not as an event: give the menu a stand-in
+  // press on the caller's window so it can take its grab with the right device.
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(caller.view));
+  GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
+  trigger->button.window = GDK_WINDOW(g_object_ref(window));
+  trigger->button.send_event = TRUE;
+  trigger->button.time = GDK_CURRENT_TIME;
+  trigger->button.button = GDK_BUTTON_SECONDARY;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  if (GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr)
+    gdk_event_set_device(trigger, pointer);
+  gtk_menu_popup_at_rect(GTK_MENU(menu), window, &at, GDK_GRAVITY_NORTH_WEST,
+                         GDK_GRAVITY_NORTH_WEST, trigger);
+  gdk_event_free(trigger);
   if (!gtk_widget_get_visible(menu)) {
     // The menu could not grab the pointer (another grab is active): it closed at once.
     g_signal_handlers_disconnect_by_data(menu, state);
