@@ -46,22 +46,38 @@ desktop_start() {
   export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
   desktop_pids+=("$(sed -n 2p <<<"$bus")")
 
+  local wm_pid tray_pid
   openbox --sm-disable >"$desktop_root/openbox.log" 2>&1 &
-  desktop_pids+=($!)
+  wm_pid=$!
+  desktop_pids+=("$wm_pid")
   trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
     --expand false >"$desktop_root/trayer.log" 2>&1 &
-  desktop_pids+=($!)
+  tray_pid=$!
+  desktop_pids+=("$tray_pid")
   if [ "${TWL_ENV_COMPOSITOR:-0}" = 1 ]; then
     xcompmgr >"$desktop_root/xcompmgr.log" 2>&1 &
     desktop_pids+=($!)
   fi
   # The window manager and the tray own their selections once they are ready.
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
       xdotool search --class trayer >/dev/null 2>&1 && return 0
+    # On a loaded machine either may give up while the display is still settling: start it again.
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+      openbox --sm-disable >>"$desktop_root/openbox.log" 2>&1 &
+      wm_pid=$!
+      desktop_pids+=("$wm_pid")
+    fi
+    if ! kill -0 "$tray_pid" 2>/dev/null; then
+      trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+        --expand false >>"$desktop_root/trayer.log" 2>&1 &
+      tray_pid=$!
+      desktop_pids+=("$tray_pid")
+    fi
     sleep 0.1
   done
   echo "desktop: window manager or tray host not ready" >&2
+  tail -n 5 "$desktop_root/openbox.log" "$desktop_root/trayer.log" >&2
   return 1
 }
 
