@@ -1,8 +1,8 @@
 #include "app/monitors.h"
 
-#include <cstdlib>
 #include <vector>
 
+#include "app/endpoints.h"
 #include "platform/linux/netlink_interface_table.h"
 #include "platform/linux/proc_system_counters.h"
 #include "platform/linux/pulse_master_volume.h"
@@ -20,11 +20,6 @@ void refresh_interfaces(InterfaceList& list, InterfaceTable& table) {
 
 }  // namespace
 
-std::string probe_endpoint_setting() {
-  const char* value = std::getenv("TWL_PROBE_ENDPOINT");
-  return value && *value ? value : default_probe_endpoint;
-}
-
 MonitorBackends linux_monitor_backends(const LinuxRoots& roots) {
   MonitorBackends backends;
   if (roots.interfaces_from_sys_files) {
@@ -36,7 +31,7 @@ MonitorBackends linux_monitor_backends(const LinuxRoots& roots) {
   backends.tcp_connector = std::make_unique<LinuxTcpConnector>();
   backends.power_source = std::make_unique<SysfsPowerSource>(roots.sys);
   backends.master_volume = std::make_unique<PulseMasterVolume>(roots.pulse_server);
-  backends.probe_endpoint = probe_endpoint_setting();
+  backends.probe_endpoint = endpoints().probe.value;
   return backends;
 }
 

@@ -14,17 +14,13 @@
 
 namespace twl {
 
-// Built in; the environment variable TWL_PROBE_ENDPOINT overrides it.
-inline constexpr const char* default_probe_endpoint = "1.1.1.1:53";
-std::string probe_endpoint_setting();
-
 struct MonitorBackends {
   std::unique_ptr<InterfaceTable> interface_table;
   std::unique_ptr<SystemCounters> system_counters;
   std::unique_ptr<TcpConnector> tcp_connector;
   std::unique_ptr<PowerSource> power_source;
   std::unique_ptr<MasterVolume> master_volume;
-  std::string probe_endpoint;  // IPv4:port, parsed at each probe
+  std::string probe_endpoint;  // IPv4:port, parsed at each probe; empty when the setting is invalid
 };
 
 // Where the Linux backends look; tests point them at fixture trees and a private server.

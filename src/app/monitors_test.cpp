@@ -95,15 +95,5 @@ TEST(MonitorCommands, LatencyAnswersMillisecondsOrTimeout) {
   EXPECT_EQ(f.call("get_network_latency").value, "Timeout");
 }
 
-TEST(ProbeEndpointSetting, TheEnvironmentOverridesTheBuiltInAddress) {
-  const char* before = std::getenv("TWL_PROBE_ENDPOINT");
-  std::string saved = before ? before : "";
-  ::setenv("TWL_PROBE_ENDPOINT", "127.0.0.1:5353", 1);
-  EXPECT_EQ(probe_endpoint_setting(), "127.0.0.1:5353");
-  ::unsetenv("TWL_PROBE_ENDPOINT");
-  EXPECT_EQ(probe_endpoint_setting(), default_probe_endpoint);
-  if (before) ::setenv("TWL_PROBE_ENDPOINT", saved.c_str(), 1);
-}
-
 }  // namespace
 }  // namespace twl

@@ -1,0 +1,31 @@
+#pragma once
+// The program's outside addresses: built-in defaults, each overridden by an environment
+// variable. Read once; an invalid override is reported once on standard error and leaves that
+// setting invalid (empty), never the built-in address.
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "core/endpoint_setting.h"
+
+namespace twl {
+
+struct Endpoints {
+  EndpointSetting probe;                  // TWL_PROBE_ENDPOINT, IPv4:port
+  EndpointSetting itunes;                 // TWL_ITUNES_URL, base address
+  EndpointSetting netease;                // TWL_NETEASE_URL, base address
+  EndpointSetting netease_referer;        // TWL_NETEASE_REFERER
+  EndpointSetting netease_default_cover;  // TWL_NETEASE_DEFAULT_COVER
+  EndpointSetting deezer;                 // TWL_DEEZER_URL, base address
+  EndpointSetting release;                // TWL_RELEASE_URL, the latest-release resource
+};
+
+using LookupVariable = std::function<const char*(const char* name)>;
+
+// `lookup` answers a variable's value or null when it is unset.
+Endpoints read_endpoints(const LookupVariable& lookup, std::ostream& warnings);
+
+// The process's settings, from its environment on first use.
+const Endpoints& endpoints();
+
+}  // namespace twl
