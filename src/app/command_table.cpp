@@ -1,5 +1,6 @@
 #include "app/host.h"
 #include "app/island_window_commands.h"
+#include "app/media_controller.h"
 
 namespace twl {
 namespace {
@@ -33,19 +34,22 @@ std::vector<Command> make_command_table(Host& host) {
                      for (float level : host.spectrum.get()) bars.push_back(json_f32(level));
                      return Answer::success(std::move(bars));
                    }});
-  table.push_back({"fetch_netease_music_info", {}, async, [](const Args&, const CallContext&) {
-                     return Answer::success(nullptr);
+  table.push_back({"fetch_netease_music_info", {}, async, [&host](const Args&, const CallContext&) {
+                     return fetch_track(*host.media.sessions, host.target_player);
                    }});
   table.push_back({"get_random_cover_url",
                    {{"songName", ArgType::Text}, {"artistName", ArgType::Text}},
                    async,
-                   [](const Args&, const CallContext&) {
-                     return Answer::failure("cover lookup is not available");
+                   [&host](const Args& args, const CallContext&) {
+                     return cover_url(host.media, host.target_player, cover_services(endpoints()),
+                                      args.text(0), args.text(1));
                    }});
   table.push_back({"control_system_media",
                    {{"action", ArgType::Text}},
                    async,
-                   [](const Args&, const CallContext&) { return Answer::success(nullptr); }});
+                   [&host](const Args& args, const CallContext&) {
+                     return control_media(*host.media.sessions, host.target_player, args.text(0));
+                   }});
   table.push_back({"set_target_player",
                    {{"player", ArgType::Text}},
                    plain,

@@ -83,6 +83,35 @@ TEST(CommandTable, AnswersHaveTheirWireShapes) {
   EXPECT_TRUE(f.call("fetch_latest_notification", Json::object()).value.is_null());
 }
 
+class OneSession : public MediaSessions {
+ public:
+  std::vector<MediaSessionEntry> list() override { return {{"only", "CloudMusic"}}; }
+  bool is_playing(const std::string&) override { return true; }
+  std::variant<MediaProperties, std::string> properties(const std::string&) override {
+    return MediaProperties{"Song", "Singer"};
+  }
+  std::optional<Thumbnail> thumbnail(const std::string&) override { return ThumbnailBytes{"\x01"}; }
+  void send(const std::string&, MediaControl control) override { sent.push_back(control); }
+  std::vector<MediaControl> sent;
+};
+
+TEST(CommandTable, MediaCommandsReachTheSessions) {
+  HostFixture f;
+  auto sessions = std::make_shared<OneSession>();
+  f.host.media.sessions = sessions;
+  EXPECT_EQ(f.call("fetch_netease_music_info", Json::object()).value,
+            Json::array({"Song", "Singer", true}));
+  // The thumbnail answers before any search could leave the machine.
+  EXPECT_EQ(f.call("get_random_cover_url", Json{{"songName", "a"}, {"artistName", "b"}}).value,
+            "data:image/jpeg;base64,AQ==");
+  EXPECT_TRUE(f.call("control_system_media", Json{{"action", "next"}}).value.is_null());
+  EXPECT_EQ(sessions->sent, std::vector<MediaControl>{MediaControl::Next});
+  f.call("set_target_player", Json{{"player", "spotify"}});
+  EXPECT_TRUE(f.call("fetch_netease_music_info", Json::object()).value.is_null());
+  f.call("set_target_player", Json{{"player", ""}});  // back to the default
+  EXPECT_FALSE(f.call("fetch_netease_music_info", Json::object()).value.is_null());
+}
+
 TEST(CommandTable, SetTargetPlayerIsStored) {
   HostFixture f;
   EXPECT_TRUE(f.call("set_target_player", Json{{"player", "spotify"}}).ok);

@@ -3,6 +3,7 @@
 // platform backends. One per process; the shell and the developer tools build it alike.
 #include <vector>
 
+#include "app/media_controller.h"
 #include "app/monitors.h"
 #include "core/app_state.h"
 #include "core/async_runtime.h"
@@ -31,6 +32,7 @@ class Host {
   MonitorBackends monitors;
   EventEmitter events;
   TargetPlayer target_player;
+  MediaBackends media = linux_media_backends();
   SpectrumLevels spectrum;
   // Set by the shell once its windows exist; none in tools that run without windows.
   WindowRegistry* windows = nullptr;

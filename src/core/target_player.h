@@ -1,5 +1,6 @@
 #pragma once
-// The player whose media session the island follows, as the main panel last set it.
+// The player whose media session the island follows, as the main panel last set it. Empty
+// until the main panel sends its stored choice; empty counts as "netease".
 #include <mutex>
 #include <string>
 
@@ -11,14 +12,20 @@ class TargetPlayer {
     std::lock_guard lock(mutex_);
     player_ = std::move(player);
   }
+  // The value exactly as last set.
   std::string get() const {
     std::lock_guard lock(mutex_);
     return player_;
   }
+  // The player a session lookup follows.
+  std::string for_lookup() const {
+    std::lock_guard lock(mutex_);
+    return player_.empty() ? std::string("netease") : player_;
+  }
 
  private:
   mutable std::mutex mutex_;
-  std::string player_ = "netease";
+  std::string player_;
 };
 
 }  // namespace twl

@@ -1,0 +1,213 @@
+// The media commands on a stand-in session list, and the cover race with the real HTTP client
+// against servers on 127.0.0.1 standing in for the three services.
+#include "app/media_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/curl_http_client.h"
+#include "platform/linux/loopback_http_server_for_tests.h"
+
+namespace twl {
+namespace {
+
+using testing::LoopbackHttpServer;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+struct FakeSession {
+  std::string app_id;
+  bool playing = false;
+  std::variant<MediaProperties, std::string> properties = MediaProperties{};
+  std::optional<Thumbnail> thumbnail;
+};
+
+class FakeSessions : public MediaSessions {
+ public:
+  explicit FakeSessions(std::vector<FakeSession> sessions) : sessions_(std::move(sessions)) {}
+  std::vector<MediaSessionEntry> list() override {
+    std::vector<MediaSessionEntry> entries;
+    for (std::size_t i = 0; i < sessions_.size(); ++i)
+      entries.push_back({std::to_string(i), sessions_[i].app_id});
+    return entries;
+  }
+  bool is_playing(const std::string& h) override { return at(h).playing; }
+  std::variant<MediaProperties, std::string> properties(const std::string& h) override {
+    return at(h).properties;
+  }
+  std::optional<Thumbnail> thumbnail(const std::string& h) override { return at(h).thumbnail; }
+  void send(const std::string& h, MediaControl control) override { sent.emplace_back(h, control); }
+
+  std::vector<std::pair<std::string, MediaControl>> sent;
+
+ private:
+  FakeSession& at(const std::string& handle) { return sessions_.at(std::stoul(handle)); }
+  std::vector<FakeSession> sessions_;
+};
+
+const EndpointSetting unset{"", false};
+
+MediaBackends backends(std::vector<FakeSession> sessions) {
+  return {std::make_shared<FakeSessions>(std::move(sessions)),
+          [] { return make_curl_http_client(); }};
+}
+
+TEST(MediaCommands, TrackOfTheTargetSession) {
+  TargetPlayer target;
+  FakeSessions sessions({{"spotify", true, MediaProperties{"Other", "X"}, {}},
+                         {"CloudMusic", false, MediaProperties{"Song", "Singer"}, {}},
+                         {"netease", true, MediaProperties{"Second", "Y"}, {}}});
+  EXPECT_EQ(fetch_track(sessions, target).value, Json::array({"Song", "Singer", false}));
+
+  target.set("spotify");
+  EXPECT_EQ(fetch_track(sessions, target).value, Json::array({"Other", "X", true}));
+  target.set("Spotify");
+  auto none = fetch_track(sessions, target);
+  EXPECT_TRUE(none.ok && none.value.is_null());
+
+  FakeSessions broken(
+      {{"echo", true, std::string("Timeout was reached (g-io-error-quark 24)"), {}}});
+  target.set("echo");
+  auto failed = fetch_track(broken, target);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.value, "Timeout was reached (g-io-error-quark 24)");
+}
+
+TEST(MediaCommands, ControlsReachTheTargetSessionOnly) {
+  TargetPlayer target;
+  target.set("vlc");
+  FakeSessions sessions({{"mpv", true, {}, {}}, {"vlc", false, {}, {}}, {"vlc.two", true, {}, {}}});
+  for (const char* action : {"play_pause", "next", "prev", "PLAY_PAUSE", "pause", ""})
+    EXPECT_TRUE(control_media(sessions, target, action).value.is_null());
+  using Sent = std::vector<std::pair<std::string, MediaControl>>;
+  EXPECT_EQ(sessions.sent, (Sent{{"1", MediaControl::PlayPause},
+                                 {"1", MediaControl::Next},
+                                 {"1", MediaControl::Previous}}));
+  target.set("kugou");
+  EXPECT_TRUE(control_media(sessions, target, "next").value.is_null());
+  EXPECT_EQ(sessions.sent.size(), 3u);
+}
+
+struct Services {
+  LoopbackHttpServer itunes, netease, deezer;
+  CoverServices settings() const {
+    return {{itunes.base_url(), true},
+            {netease.base_url(), true},
+            {"https://music.example", true},
+            {"http://p1.example/default.jpg", true},
+            {deezer.base_url(), true}};
+  }
+  std::size_t requests() const {
+    return itunes.requests().size() + netease.requests().size() + deezer.requests().size();
+  }
+};
+
+const std::string itunes_body =
+    R"({"results":[{"artworkUrl100":"https://a.example/1/100x100bb.jpg"}]})";
+const std::string netease_body =
+    R"({"result":{"songs":[{"al":{"picUrl":"http://p2.example/n.jpg"}}]}})";
+const std::string deezer_body =
+    R"({"data":[{"album":{"cover_medium":"https://d.example/m.jpg"}}]})";
+
+TEST(CoverRace, APublishedThumbnailIsAnsweredWithoutAnyRequest) {
+  Services services{LoopbackHttpServer({itunes_body}), LoopbackHttpServer({netease_body}),
+                    LoopbackHttpServer({deezer_body})};
+  TargetPlayer target;
+  auto bytes = backends({{"cloudmusic", true, {}, ThumbnailBytes{"\x01\x02\x03"}}});
+  EXPECT_EQ(cover_url(bytes, target, services.settings(), "", "").value,
+            "data:image/jpeg;base64,AQID");
+  auto address = backends({{"cloudmusic", true, {}, ThumbnailAddress{"https://x.example/c.png"}}});
+  EXPECT_EQ(cover_url(address, target, services.settings(), "", "").value,
+            "https://x.example/c.png");
+  EXPECT_EQ(services.requests(), 0u);
+}
+
+TEST(CoverRace, TheFirstAnswerWinsAndTheRequestsAreAsTheServicesExpect) {
+  Services services{LoopbackHttpServer({itunes_body, 1500ms}), LoopbackHttpServer({netease_body}),
+                    LoopbackHttpServer({deezer_body, 1500ms})};
+  TargetPlayer target;
+  auto answer = cover_url(backends({}), target, services.settings(), "Hello World", "Ad");
+  EXPECT_EQ(answer.value, "https://p2.example/n.jpg?param=300y300");
+
+  // The slower two have their requests, even if the answer came first.
+  for (auto deadline = Clock::now() + 2s; services.requests() < 3 && Clock::now() < deadline;)
+    std::this_thread::sleep_for(10ms);
+  auto itunes = services.itunes.requests(), netease = services.netease.requests(),
+       deezer = services.deezer.requests();
+  ASSERT_EQ(itunes.size(), 1u);
+  ASSERT_EQ(netease.size(), 1u);
+  ASSERT_EQ(deezer.size(), 1u);
+  EXPECT_TRUE(itunes[0].starts_with("GET /search?term=Hello%20World%20Ad&media=music&limit=1 "))
+      << itunes[0];
+  EXPECT_TRUE(netease[0].starts_with("POST /api/search/get/web ")) << netease[0];
+  EXPECT_TRUE(netease[0].ends_with("\r\n\r\ns=Hello+World+Ad&type=1&limit=1&offset=0"));
+  for (const char* header :
+       {"Referer: https://music.example\r\n", "Content-Type: application/x-www-form-urlencoded\r\n",
+        "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
+        "Gecko) Chrome/125.0.0.0 Safari/537.36\r\n"}) {
+    EXPECT_NE(netease[0].find(header), std::string::npos) << header;
+  }
+  EXPECT_TRUE(
+      deezer[0].starts_with("GET /search?q=track:%22Hello%20World%22%20artist:%22Ad%22&limit=1 "))
+      << deezer[0];
+  EXPECT_NE(deezer[0].find("User-Agent: Mozilla/5.0 "), std::string::npos);
+  EXPECT_EQ(itunes[0].find("User-Agent: Mozilla"), std::string::npos);
+}
+
+TEST(CoverRace, EachServiceAloneWithItsRewrites) {
+  LoopbackHttpServer itunes({itunes_body}), netease({netease_body}),
+      deezer({R"({"data":[{"album":{"cover_big":"https://d.example/big.jpg"}}]})"}),
+      itunes_empty({R"({"results":[{"artworkUrl100":""}]})"});
+  auto only = [](int which, const LoopbackHttpServer& server) {
+    CoverServices s{unset,
+                    unset,
+                    {"https://music.example", true},
+                    {"http://p1.example/default.jpg", true},
+                    unset};
+    (which == 0 ? s.itunes : which == 1 ? s.netease : s.deezer) = {server.base_url(), true};
+    return s;
+  };
+  TargetPlayer target;
+  auto none = backends({});
+  EXPECT_EQ(cover_url(none, target, only(0, itunes), "a", "b").value,
+            "https://a.example/1/300x300bb.jpg");
+  EXPECT_EQ(cover_url(none, target, only(1, netease), "a", "b").value,
+            "https://p2.example/n.jpg?param=300y300");
+  EXPECT_EQ(cover_url(none, target, only(2, deezer), "a", "b").value, "https://d.example/big.jpg");
+  EXPECT_EQ(cover_url(none, target, only(0, itunes_empty), "a", "b").value, "");  // sent as is
+}
+
+TEST(CoverRace, NothingUsableGivesThePlaceholderAtTheDeadline) {
+  // Garbage larger than any answer, the stock picture, an empty cover_medium beside a valid
+  // cover_big; then three services that never finish their answers.
+  const std::vector<std::array<LoopbackHttpServer::Reply, 3>> rounds = {
+      {{{"", 0ms, 5u << 20},
+        {R"({"result":{"songs":[{"al":{"picUrl":"http://p1.example/default.jpg"}}]}})"},
+        {R"({"data":[{"album":{"cover_medium":"","cover_big":"https://d.example/b.jpg"}}]})"}}},
+      {{{"", 0ms, 0, true}, {"", 0ms, 0, true}, {"", 0ms, 0, true}}},
+  };
+  for (const auto& replies : rounds) {
+    Services services{LoopbackHttpServer(replies[0]), LoopbackHttpServer(replies[1]),
+                      LoopbackHttpServer(replies[2])};
+    TargetPlayer target;
+    auto start = Clock::now();
+    auto answer = cover_url(backends({}), target, services.settings(), "a", "b");
+    auto waited = Clock::now() - start;
+    EXPECT_EQ(answer.value, placeholder_cover_url());
+    EXPECT_GE(waited, 2900ms);
+    EXPECT_LT(waited, 6s);  // a hang, not a speed figure
+    EXPECT_EQ(services.requests(), 3u);
+  }
+}
+
+TEST(CoverRace, AClientThatCannotBeMadeFailsTheCommand) {
+  MediaBackends broken{std::make_shared<FakeSessions>(std::vector<FakeSession>{}),
+                       [] { return HttpClientResult(std::string("no TLS library")); }};
+  TargetPlayer target;
+  CoverServices services{unset, unset, unset, unset, unset};
+  auto answer = cover_url(broken, target, services, "a", "b");
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.value, "no TLS library");
+}
+
+}  // namespace
+}  // namespace twl

@@ -1,0 +1,42 @@
+#pragma once
+// The rules of the media session controller on plain data: which session belongs to the chosen
+// player, the track answer, the control actions and the thumbnail's data URL.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+
+namespace twl {
+
+enum class MediaControl { PlayPause, Next, Previous };
+
+// Unicode lower-casing of UTF-8 text, code point by code point; invalid bytes stay as they are.
+std::string lower_case_utf8(std::string_view text);
+
+// `app_id` already lower-cased; `target` as stored ("" counts as "netease").
+bool session_belongs_to(std::string_view lowered_app_id, std::string_view target);
+
+// The first session in order whose application id matches; sessions whose id could not be
+// read (nothing) are skipped. No fallback to any other session.
+std::optional<std::size_t> find_target_session(
+    const std::vector<std::optional<std::string>>& app_ids, std::string_view target);
+
+// [title, artist, playing], or null when the title is empty.
+Json track_answer(const std::string& title, const std::string& artist, bool playing);
+
+// The error text when the media properties cannot be read: "message (code)", or the code alone.
+std::string media_error_text(std::string_view message, std::string_view code);
+
+// "play_pause", "next", "prev" exactly; anything else is no control.
+std::optional<MediaControl> control_for_action(std::string_view action);
+
+// RFC 4648 Base64 with "=" padding and no line breaks.
+std::string base64_encode(std::string_view bytes);
+
+// "data:image/jpeg;base64," and the bytes' Base64, whatever the picture's real format.
+std::string jpeg_data_url(std::string_view bytes);
+
+}  // namespace twl

@@ -1,0 +1,241 @@
+#include "platform/linux/mpris_media_sessions.h"
+
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <mutex>
+
+namespace twl {
+namespace {
+
+constexpr std::string_view name_prefix = "org.mpris.MediaPlayer2.";
+constexpr const char* object_path = "/org/mpris/MediaPlayer2";
+constexpr const char* root_interface = "org.mpris.MediaPlayer2";
+constexpr const char* player_interface = "org.mpris.MediaPlayer2.Player";
+
+struct GErrorFree {
+  void operator()(GError* e) const { g_error_free(e); }
+};
+struct GVariantUnref {
+  void operator()(GVariant* v) const { g_variant_unref(v); }
+};
+struct GObjectUnref {
+  void operator()(void* o) const { g_object_unref(o); }
+};
+using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
+using VariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
+using ConnectionPtr = std::unique_ptr<GDBusConnection, GObjectUnref>;
+
+std::string error_code_text(const GError* error) {
+  return std::string(g_quark_to_string(error->domain)) + " " + std::to_string(error->code);
+}
+
+// A regular file read whole, within the size cap; nothing for anything else. Opened without
+// blocking so that a FIFO cannot hold the caller, and checked on the open descriptor.
+std::optional<std::string> read_regular_file(const char* path) {
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> result;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::size_t>(info.st_size) <= mpris_max_art_bytes) {
+    std::string bytes;
+    char chunk[65536];
+    bool failed = false;
+    for (;;) {
+      ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0) {
+        failed = true;
+        break;
+      }
+      if (n == 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(n));
+      if (bytes.size() > mpris_max_art_bytes) {  // grew while read
+        failed = true;
+        break;
+      }
+    }
+    if (!failed) result = std::move(bytes);
+  }
+  ::close(fd);
+  return result;
+}
+
+std::optional<Thumbnail> thumbnail_from_art_url(const std::string& url) {
+  char* scheme_raw = g_uri_parse_scheme(url.c_str());
+  if (!scheme_raw) return std::nullopt;
+  std::string scheme = lower_case_utf8(scheme_raw);
+  g_free(scheme_raw);
+  if (scheme == "http" || scheme == "https") return ThumbnailAddress{url};
+  if (scheme != "file") return std::nullopt;
+  char* path = g_filename_from_uri(url.c_str(), nullptr, nullptr);
+  if (!path) return std::nullopt;
+  auto bytes = read_regular_file(path);
+  g_free(path);
+  if (!bytes || bytes->empty()) return std::nullopt;
+  return ThumbnailBytes{std::move(*bytes)};
+}
+
+// Sessions are the MPRIS players on the session bus, in the order ListNames gives them. A
+// session's application id is its bus-name suffix after "org.mpris.MediaPlayer2." (for example
+// "mpv" or "chromium.instance42"), followed by a blank and the player's DesktopEntry (its
+// .desktop file name, e.g. "netease-cloud-music") where it publishes one, so the matching rule
+// sees both names.
+class MprisMediaSessions : public MediaSessions {
+ public:
+  explicit MprisMediaSessions(std::string bus_address) : bus_address_(std::move(bus_address)) {}
+  ~MprisMediaSessions() override {
+    if (connection_) g_object_unref(connection_);
+  }
+
+  std::vector<MediaSessionEntry> list() override {
+    std::vector<MediaSessionEntry> sessions;
+    auto bus = connection();
+    if (!bus) return sessions;
+    VariantPtr reply(g_dbus_connection_call_sync(
+        bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "ListNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, timeout_ms(), nullptr,
+        nullptr));
+    if (!reply) return sessions;
+    GVariantIter* names = nullptr;
+    const char* name = nullptr;
+    g_variant_get(reply.get(), "(as)", &names);
+    while (g_variant_iter_next(names, "&s", &name)) {
+      std::string_view bus_name(name);
+      if (bus_name.size() <= name_prefix.size() || !bus_name.starts_with(name_prefix)) continue;
+      std::string app_id(bus_name.substr(name_prefix.size()));
+      VariantPtr entry = get_property(bus.get(), name, root_interface, "DesktopEntry");
+      if (entry && g_variant_is_of_type(entry.get(), G_VARIANT_TYPE_STRING)) {
+        const char* desktop_entry = g_variant_get_string(entry.get(), nullptr);
+        if (*desktop_entry) app_id += std::string(" ") + desktop_entry;
+      }
+      sessions.push_back({std::string(bus_name), std::move(app_id)});
+    }
+    g_variant_iter_free(names);
+    return sessions;
+  }
+
+  bool is_playing(const std::string& handle) override {
+    auto bus = connection();
+    if (!bus) return false;
+    VariantPtr status = get_property(bus.get(), handle.c_str(), player_interface, "PlaybackStatus");
+    return status && g_variant_is_of_type(status.get(), G_VARIANT_TYPE_STRING) &&
+           std::string_view(g_variant_get_string(status.get(), nullptr)) == "Playing";
+  }
+
+  std::variant<MediaProperties, std::string> properties(const std::string& handle) override {
+    auto metadata = read_metadata(handle);
+    if (auto* error = std::get_if<std::string>(&metadata)) return *error;
+    GVariant* dict = std::get<VariantPtr>(metadata).get();
+    MediaProperties properties;
+    if (auto title = lookup(dict, "xesam:title", G_VARIANT_TYPE_STRING))
+      properties.title = g_variant_get_string(title.get(), nullptr);
+    if (auto artists = lookup(dict, "xesam:artist", G_VARIANT_TYPE_STRING_ARRAY)) {
+      gsize count = 0;
+      const gchar** names = g_variant_get_strv(artists.get(), &count);
+      for (gsize i = 0; i < count; ++i) {
+        if (i > 0) properties.artist += ", ";
+        properties.artist += names[i];
+      }
+      g_free(names);
+    } else if (auto artist = lookup(dict, "xesam:artist", G_VARIANT_TYPE_STRING)) {
+      properties.artist = g_variant_get_string(artist.get(), nullptr);
+    }
+    return properties;
+  }
+
+  std::optional<Thumbnail> thumbnail(const std::string& handle) override {
+    auto metadata = read_metadata(handle);
+    if (std::holds_alternative<std::string>(metadata)) return std::nullopt;
+    auto art = lookup(std::get<VariantPtr>(metadata).get(), "mpris:artUrl", G_VARIANT_TYPE_STRING);
+    if (!art) return std::nullopt;
+    return thumbnail_from_art_url(g_variant_get_string(art.get(), nullptr));
+  }
+
+  void send(const std::string& handle, MediaControl control) override {
+    auto bus = connection();
+    if (!bus) return;
+    const char* method = control == MediaControl::PlayPause ? "PlayPause"
+                         : control == MediaControl::Next    ? "Next"
+                                                            : "Previous";
+    // No callback: sent without asking for a reply. Flushed so that a short-lived caller's
+    // request still leaves before it exits.
+    g_dbus_connection_call(bus.get(), handle.c_str(), object_path, player_interface, method,
+                           nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, timeout_ms(), nullptr, nullptr,
+                           nullptr);
+    g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
+  }
+
+ private:
+  static int timeout_ms() { return static_cast<int>(mpris_call_timeout.count()); }
+
+  // The bus connection, opened on first use and again after it was lost.
+  ConnectionPtr connection() {
+    std::lock_guard lock(mutex_);
+    if (connection_ && g_dbus_connection_is_closed(connection_)) {
+      g_object_unref(connection_);
+      connection_ = nullptr;
+    }
+    if (!connection_) {
+      std::string address = bus_address_;
+      if (address.empty()) {
+        gchar* found = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (found) address = found;
+        g_free(found);
+      }
+      // "autolaunch:" would start a bus of our own that nobody stops.
+      if (address.empty() || address.starts_with("autolaunch:")) return {nullptr, {}};
+      connection_ = g_dbus_connection_new_for_address_sync(
+          address.c_str(),
+          static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+          nullptr, nullptr, nullptr);
+      if (!connection_) return {nullptr, {}};
+    }
+    return ConnectionPtr(G_DBUS_CONNECTION(g_object_ref(connection_)));
+  }
+
+  static VariantPtr get_property(GDBusConnection* bus, const char* name, const char* interface,
+                                 const char* property, GError** error = nullptr) {
+    VariantPtr reply(g_dbus_connection_call_sync(
+        bus, name, object_path, "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", interface, property), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
+        timeout_ms(), nullptr, error));
+    if (!reply) return VariantPtr(nullptr);
+    GVariant* value = nullptr;
+    g_variant_get(reply.get(), "(v)", &value);
+    return VariantPtr(value);
+  }
+
+  // The Metadata dictionary, or the error text.
+  std::variant<VariantPtr, std::string> read_metadata(const std::string& handle) {
+    auto bus = connection();
+    if (!bus) return std::string("the session bus is not available");
+    GError* raw_error = nullptr;
+    VariantPtr metadata =
+        get_property(bus.get(), handle.c_str(), player_interface, "Metadata", &raw_error);
+    ErrorPtr error(raw_error);
+    if (error) return media_error_text(error->message, error_code_text(error.get()));
+    if (!metadata || !g_variant_is_of_type(metadata.get(), G_VARIANT_TYPE_VARDICT))
+      return std::string("the player's Metadata is not a dictionary");
+    return metadata;
+  }
+
+  static VariantPtr lookup(GVariant* dict, const char* key, const GVariantType* type) {
+    return VariantPtr(g_variant_lookup_value(dict, key, type));
+  }
+
+  std::string bus_address_;
+  std::mutex mutex_;
+  GDBusConnection* connection_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<MediaSessions> make_mpris_media_sessions(std::string bus_address) {
+  return std::make_unique<MprisMediaSessions>(std::move(bus_address));
+}
+
+}  // namespace twl

@@ -1,0 +1,21 @@
+#pragma once
+// Media sessions as MPRIS players on the D-Bus session bus.
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/media_sessions.h"
+
+namespace twl {
+
+// A file:// cover larger than this is no cover: a player must not make the host read a huge
+// file whole.
+inline constexpr std::size_t mpris_max_art_bytes = 4u << 20;
+// How long one call may wait for a player that does not answer.
+inline constexpr std::chrono::milliseconds mpris_call_timeout{1000};
+
+// `bus_address` empty: the session bus the environment names (never one started on demand).
+std::unique_ptr<MediaSessions> make_mpris_media_sessions(std::string bus_address = {});
+
+}  // namespace twl

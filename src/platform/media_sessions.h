@@ -1,0 +1,46 @@
+#pragma once
+// The system's media sessions: one per player that publishes what it plays.
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/media_session.h"
+
+namespace twl {
+
+struct MediaSessionEntry {
+  std::string handle;                 // names the session in the calls below
+  std::optional<std::string> app_id;  // nothing when it could not be read
+};
+
+struct MediaProperties {
+  std::string title;   // empty when unreadable
+  std::string artist;  // empty when unreadable
+};
+
+// A cover the player publishes: its bytes, or the address of a picture a page can show as is.
+struct ThumbnailBytes {
+  std::string bytes;
+};
+struct ThumbnailAddress {
+  std::string url;
+};
+using Thumbnail = std::variant<ThumbnailBytes, ThumbnailAddress>;
+
+class MediaSessions {
+ public:
+  virtual ~MediaSessions() = default;
+  // In the system's order; empty when there is no session or the system cannot be asked.
+  virtual std::vector<MediaSessionEntry> list() = 0;
+  // False when the status cannot be read.
+  virtual bool is_playing(const std::string& handle) = 0;
+  // The properties, or the error text when they cannot be read.
+  virtual std::variant<MediaProperties, std::string> properties(const std::string& handle) = 0;
+  // Nothing when there is none or it cannot be read; never empty bytes.
+  virtual std::optional<Thumbnail> thumbnail(const std::string& handle) = 0;
+  // Fire and forget: whether the player obeys is not noticed.
+  virtual void send(const std::string& handle, MediaControl control) = 0;
+};
+
+}  // namespace twl

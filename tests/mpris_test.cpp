@@ -1,0 +1,166 @@
+// The MPRIS sessions against fake players on a private session bus. Run by mpris_test.sh, which
+// starts the bus and names the fake player script in TWL_FAKE_MPRIS_PLAYER.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "app/media_controller.h"
+#include "platform/linux/fixture_tree_for_tests.h"
+#include "platform/linux/mpris_media_sessions.h"
+
+extern char** environ;
+
+namespace twl {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Players : public ::testing::Test {
+ protected:
+  ~Players() override {
+    for (pid_t pid : pids_) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+
+  // Starts a fake player owning org.mpris.MediaPlayer2.NAME; its controls go to log(NAME).
+  void start(const std::string& name, std::vector<std::string> options) {
+    std::vector<std::string> argv = {"/usr/bin/python3", std::getenv("TWL_FAKE_MPRIS_PLAYER"), name,
+                                     log(name)};
+    argv.insert(argv.end(), options.begin(), options.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, raw[0], nullptr, nullptr, raw.data(), environ), 0);
+    pids_.push_back(pid);
+    started_.push_back("org.mpris.MediaPlayer2." + name);
+  }
+
+  // Waits until every started player is on the bus; the sessions in bus order.
+  std::vector<MediaSessionEntry> wait_for_players() {
+    for (auto deadline = std::chrono::steady_clock::now() + 10s;;) {
+      auto entries = sessions->list();
+      std::size_t seen = 0;
+      for (const auto& name : started_) {
+        for (const auto& e : entries) seen += e.handle == name;
+      }
+      if (seen == started_.size() || std::chrono::steady_clock::now() > deadline) return entries;
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  std::string log(const std::string& name) const { return files.path(name + ".log").string(); }
+  std::string controls(const std::string& name) const {
+    std::ifstream in(log(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Controls are sent without waiting for the player: wait for its log to show `expected`.
+  std::string wait_controls(const std::string& name, const std::string& expected) {
+    for (int i = 0; i < 100 && controls(name) != expected; ++i) std::this_thread::sleep_for(20ms);
+    return controls(name);
+  }
+
+  testing::FixtureTree files;
+  std::shared_ptr<MediaSessions> sessions = make_mpris_media_sessions();
+  TargetPlayer target;
+
+ private:
+  std::vector<pid_t> pids_;
+  std::vector<std::string> started_;
+};
+
+TEST_F(Players, TheFirstMatchingPlayerInBusOrderIsFollowedAndSteered) {
+  start("cloudmusic_a", {"--title", "A", "--artist", "Singer A", "--status", "Paused"});
+  start("netease_b", {"--title", "B", "--artist", "Singer B", "--status", "Paused"});
+  start("vlc", {"--title", "V", "--status", "Playing"});
+  auto entries = wait_for_players();
+  std::vector<std::string> ours;
+  for (const auto& e : entries)
+    if (e.handle != "org.mpris.MediaPlayer2.vlc") ours.push_back(e.handle);
+  ASSERT_EQ(ours.size(), 2u);
+  const std::string first = ours[0].substr(23), second = ours[1].substr(23);
+
+  // The second one plays; the first still wins, and it is paused.
+  sessions->send(ours[1], MediaControl::PlayPause);
+  ASSERT_EQ(wait_controls(second, "PlayPause\n"), "PlayPause\n");
+  std::string title = first == "cloudmusic_a" ? "A" : "B";
+  EXPECT_EQ(fetch_track(*sessions, target).value, Json::array({title, "Singer " + title, false}));
+
+  for (const char* action : {"next", "dance", "prev", "play_pause"})
+    control_media(*sessions, target, action);
+  EXPECT_EQ(wait_controls(first, "Next\nPrevious\nPlayPause\n"), "Next\nPrevious\nPlayPause\n");
+  EXPECT_EQ(controls(second), "PlayPause\n");
+  EXPECT_EQ(controls("vlc"), "");
+  EXPECT_EQ(fetch_track(*sessions, target).value, Json::array({title, "Singer " + title, true}));
+
+  target.set("vlc");
+  EXPECT_EQ(fetch_track(*sessions, target).value, Json::array({"V", "", true}));
+  target.set("VLC");
+  EXPECT_TRUE(fetch_track(*sessions, target).value.is_null());
+}
+
+TEST_F(Players, TrackAnswersFromWhatThePlayersPublish) {
+  start("chromium.instance9", {"--desktop-entry", "NetEase-Cloud-Music", "--title", "T", "--artist",
+                               "One", "--artist", "Two"});
+  start("spotify", {"--artist", "Nobody"});  // empty title
+  start("kugou", {"--title", "K", "--broken-metadata"});
+  wait_for_players();
+
+  EXPECT_EQ(fetch_track(*sessions, target).value, Json::array({"T", "One, Two", true}));
+  target.set("spotify");
+  auto empty = fetch_track(*sessions, target);
+  EXPECT_TRUE(empty.ok && empty.value.is_null());
+  target.set("kugou");
+  auto broken = fetch_track(*sessions, target);
+  EXPECT_FALSE(broken.ok);
+  EXPECT_NE(broken.value.get<std::string>().find("Metadata is not available"), std::string::npos)
+      << broken.value;
+}
+
+TEST_F(Players, CoverFilesAreReadOnlyWhenRegularAndSmall) {
+  files.write("cover.jpg", "\x01\x02\x03");
+  files.write("empty.jpg", "");
+  files.write("huge.jpg", std::string(mpris_max_art_bytes + 1, 'x'));
+  const std::string fifo = files.path("fifo.jpg").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = files.root();
+  struct Case {
+    std::string name, art_url;
+    std::optional<std::string> answer;
+  };
+  const std::vector<Case> cases = {
+      {"p_file", "file://" + folder + "/cover.jpg", "data:image/jpeg;base64,AQID"},
+      {"p_http", "https://img.example/c.png?x=1", "https://img.example/c.png?x=1"},
+      {"p_zero", "file:///dev/zero", std::nullopt},
+      {"p_fifo", "file://" + fifo, std::nullopt},
+      {"p_empty", "file://" + folder + "/empty.jpg", std::nullopt},
+      {"p_huge", "file://" + folder + "/huge.jpg", std::nullopt},
+      {"p_folder", "file://" + folder, std::nullopt},
+      {"p_ftp", "ftp://img.example/c.png", std::nullopt},
+  };
+  for (const auto& c : cases) start(c.name, {"--title", "x", "--art-url", c.art_url});
+  wait_for_players();
+  for (const auto& c : cases) {
+    target.set(c.name);
+    auto answer =
+        std::async(std::launch::async, [&] { return thumbnail_data_url(*sessions, target); });
+    ASSERT_EQ(answer.wait_for(5s), std::future_status::ready) << c.name << " blocks the reader";
+    EXPECT_EQ(answer.get(), c.answer) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace twl
