@@ -1,11 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <future>
 
 #include "app/host.h"
 
 namespace twl {
 namespace {
+
+// Cover searches of the hosts built here go to a closed loopback port, never outside.
+[[maybe_unused]] const bool searches_stay_on_loopback = [] {
+  for (const char* name : {"TWL_ITUNES_URL", "TWL_NETEASE_URL", "TWL_NETEASE_REFERER",
+                           "TWL_DEEZER_URL", "TWL_RELEASE_URL"}) {
+    ::setenv(name, "http://127.0.0.1:9", 0);
+  }
+  ::setenv("TWL_NETEASE_DEFAULT_COVER", "http://127.0.0.1:9/default.jpg", 0);
+  return true;
+}();
 
 struct HostFixture {
   Host host;
