@@ -150,6 +150,8 @@ TEST_F(Players, CoverFilesAreReadOnlyWhenRegularAndSmall) {
       {"p_huge", "file://" + folder + "/huge.jpg", std::nullopt},
       {"p_folder", "file://" + folder, std::nullopt},
       {"p_ftp", "ftp://img.example/c.png", std::nullopt},
+      {"p_remote", "file://elsewhere" + folder + "/cover.jpg", std::nullopt},
+      {"p_localhost", "file://localhost" + folder + "/cover.jpg", "data:image/jpeg;base64,AQID"},
   };
   for (const auto& c : cases) start(c.name, {"--title", "x", "--art-url", c.art_url});
   wait_for_players();

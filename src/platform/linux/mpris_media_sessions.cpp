@@ -70,8 +70,15 @@ std::optional<Thumbnail> thumbnail_from_art_url(const std::string& url) {
   g_free(scheme_raw);
   if (scheme == "http" || scheme == "https") return ThumbnailAddress{url};
   if (scheme != "file") return std::nullopt;
-  char* path = g_filename_from_uri(url.c_str(), nullptr, nullptr);
-  if (!path) return std::nullopt;
+  char* host = nullptr;
+  char* path = g_filename_from_uri(url.c_str(), &host, nullptr);
+  // A file on another machine is none of ours to read.
+  bool local = !host || std::string_view(host) == "localhost";
+  g_free(host);
+  if (!path || !local) {
+    g_free(path);
+    return std::nullopt;
+  }
   auto bytes = read_regular_file(path);
   g_free(path);
   if (!bytes || bytes->empty()) return std::nullopt;
