@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -72,6 +73,18 @@ std::string message_of(GError* error) {
   return text;
 }
 
+// The session bus as its clients find it, but never launched on demand: a bus of our own would
+// carry nobody's notifications.
+std::string session_bus_address() {
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+    return address;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    std::string socket = std::string(runtime) + "/bus";
+    if (g_file_test(socket.c_str(), G_FILE_TEST_EXISTS)) return "unix:path=" + socket;
+  }
+  return {};
+}
+
 struct FirstAttempt {
   std::mutex mutex;
   std::condition_variable ended;
@@ -93,14 +106,10 @@ WatchEnd watch_once(NotificationStore& store, const std::string& configured_addr
                     FirstAttempt& first, bool& said_failure, bool& said_unsupported) {
   GError* error = nullptr;
   std::string address = configured_address;
+  if (address.empty()) address = session_bus_address();
   if (address.empty()) {
-    gchar* found = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (!found) {
-      say_once(said_failure, "no session bus: " + message_of(error));
-      return WatchEnd::failed;
-    }
-    address = found;
-    g_free(found);
+    say_once(said_failure, "no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
+    return WatchEnd::failed;
   }
   GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
       address.c_str(),
