@@ -67,7 +67,7 @@ void say_once(bool& said, const std::string& text) {
   std::fprintf(stderr, "tidewell: notifications: %s\n", text.c_str());
 }
 
-std::string message_of(GError* error) {
+std::string message_of(GError*& error) {
   std::string text = error ? error->message : "unknown error";
   g_clear_error(&error);
   return text;
