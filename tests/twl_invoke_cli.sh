@@ -26,6 +26,15 @@ expect 1 '^Timeout$' err -- get_network_latency
 expect 0 '^false$' out -- is_widget_visible
 expect 1 'player' err -- set_target_player '{"player":null}'
 expect 1 'set_target_player' err -- set_target_player '{"player":'
+# Repeated calls: one line per answer, failures included, exit 0 once all ran.
+expect 0 '^false$' out -- --every 10 --count 2 is_widget_visible
+expect 0 '^error: .*player' out -- --every 1 --count 2 set_target_player '{"player":null}'
+expect 2 'usage' err -- --every 10 is_widget_visible
+expect 2 'usage' err -- --every 10 --count 0 is_widget_visible
+expect 2 'usage' err -- --every ten --count 2 is_widget_visible
+expect 1 'not found' err -- --every 10 --count 2 no_such_command
+lines=$("$invoke" --every 1 --count 3 set_target_player '{"player":null}' 2>/dev/null | grep -c '^error: ')
+[ "$lines" = 3 ] || { echo "FAIL: --count 3 gave $lines error lines"; failures=$((failures + 1)); }
 rm -f /tmp/twl_invoke_err.$$
 [ "$failures" = 0 ] && echo "twl-invoke: all checks passed"
 exit "$failures"

@@ -1,41 +1,122 @@
-// twl-invoke COMMAND ['{"json": "args"}']
-// Runs one command through the real dispatcher and backends, without any window.
+// twl-invoke [--every MS --count N] COMMAND ['{"json": "args"}']
+// Runs a command through the real dispatcher and backends, without any window: once, or N times
+// MS apart in one process for the commands whose answer depends on earlier calls.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
+#include "app/background_threads.h"
 #include "app/host.h"
 
+namespace {
+
+constexpr const char* usage =
+    "usage: twl-invoke [--every MS --count N] COMMAND ['{\"json\": \"args\"}']\n";
+// Long enough for a monitor to connect to a local bus; short enough not to stall a tool.
+constexpr auto monitor_start_wait = std::chrono::seconds(3);
+
+struct Options {
+  std::chrono::milliseconds every{0};
+  unsigned long count = 1;
+  bool repeated = false;
+  std::string name;
+  std::string args = "{}";
+};
+
+std::optional<unsigned long> whole_number(std::string_view text) {
+  unsigned long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+  Options options;
+  std::vector<std::string_view> rest(argv + 1, argv + argc);
+  bool every = false, count = false;
+  while (!rest.empty() && (rest[0] == "--every" || rest[0] == "--count")) {
+    if (rest.size() < 2) return std::nullopt;
+    auto value = whole_number(rest[1]);
+    if (!value) return std::nullopt;
+    if (rest[0] == "--every") {
+      options.every = std::chrono::milliseconds(*value);
+      every = true;
+    } else {
+      if (*value == 0) return std::nullopt;
+      options.count = *value;
+      count = true;
+    }
+    rest.erase(rest.begin(), rest.begin() + 2);
+  }
+  if (every != count || rest.empty() || rest.size() > 2) return std::nullopt;
+  options.repeated = every;
+  options.name = rest[0];
+  if (rest.size() == 2) options.args = rest[1];
+  return options;
+}
+
+std::string failure_text(const twl::Answer& answer) {
+  return answer.value.is_string() ? answer.value.get<std::string>()
+                                  : twl::encode_json(answer.value);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::cerr << "usage: twl-invoke COMMAND ['{\"json\": \"args\"}']\n";
+  auto options = parse(argc, argv);
+  if (!options) {
+    std::cerr << usage;
     return 2;
   }
-  const std::string name = argv[1];
-  const std::string args = argc == 3 ? argv[2] : "{}";
 
   twl::Host host;
   host.events.set_sink([](const std::string& event, const std::string& payload) {
     std::cerr << "event " << event << " " << payload << "\n";
   });
   twl::Dispatcher dispatcher(twl::make_command_table(host), host.runtime);
+  const auto& commands = dispatcher.commands();
+  if (std::none_of(commands.begin(), commands.end(),
+                   [&](const twl::Command& c) { return c.name == options->name; })) {
+    std::cerr << twl::unknown_command_text(options->name) << "\n";
+    return 1;
+  }
+  // The store only holds what arrives after the monitor started: wait for it to watch.
+  if (options->name == "fetch_latest_notification") {
+    std::string error;
+    if (!twl::start_notification_monitor_thread(host, error, monitor_start_wait))
+      std::cerr << error << "\n";
+  }
 
-  std::promise<twl::Answer> answered;
-  auto answer_future = answered.get_future();
-  bool known = dispatcher.dispatch_text(
-      name, args, twl::CallContext{}, [&answered](const twl::Answer& a) { answered.set_value(a); });
-  if (!known) {
-    std::cerr << twl::unknown_command_text(name) << "\n";
-    return 1;
+  auto next = std::chrono::steady_clock::now();
+  bool failed = false;
+  for (unsigned long i = 0; i < options->count; ++i) {
+    if (i > 0) std::this_thread::sleep_until(next);
+    next += options->every;
+    std::promise<twl::Answer> answered;
+    auto answer_future = answered.get_future();
+    dispatcher.dispatch_text(options->name, options->args, twl::CallContext{},
+                             [&answered](const twl::Answer& a) { answered.set_value(a); });
+    twl::Answer answer = answer_future.get();
+    if (options->repeated) {
+      // One line per call, failures included, so a run reads as a timeline.
+      std::cout << (answer.ok ? twl::encode_json(answer.value) : "error: " + failure_text(answer))
+                << std::endl;
+      continue;
+    }
+    if (!answer.ok) {
+      std::cerr << failure_text(answer) << "\n";
+      failed = true;
+    } else {
+      std::cout << twl::encode_json(answer.value) << "\n";
+    }
   }
-  twl::Answer answer = answer_future.get();
-  if (!answer.ok) {
-    std::cerr << (answer.value.is_string() ? answer.value.get<std::string>()
-                                           : twl::encode_json(answer.value))
-              << "\n";
-    return 1;
-  }
-  std::cout << twl::encode_json(answer.value) << "\n";
-  return 0;
+  return failed ? 1 : 0;
 }

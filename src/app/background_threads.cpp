@@ -1,6 +1,7 @@
 #include "app/background_threads.h"
 
 #include "app/power_volume_watcher.h"
+#include "platform/linux/dbus_notification_monitor.h"
 
 namespace twl {
 
@@ -15,6 +16,15 @@ bool start_power_volume_watcher_thread(Host& host, std::string& error) {
                              watcher_period, [] { return true; });
   });
   if (!started) error = "could not start the power and volume watcher thread";
+  return started;
+}
+
+bool start_notification_monitor_thread(Host& host, std::string& error,
+                                       std::chrono::milliseconds wait_for_first_attempt) {
+  NotificationMonitorOptions options;
+  options.wait_for_first_attempt = wait_for_first_attempt;
+  bool started = start_dbus_notification_monitor(host.notifications.store, options);
+  if (!started) error = "could not start the notification monitor thread";
   return started;
 }
 

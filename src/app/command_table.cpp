@@ -57,9 +57,12 @@ std::vector<Command> make_command_table(Host& host) {
                      host.target_player.set(args.text(0));
                      return Answer::success(nullptr);
                    }});
-  table.push_back({"fetch_latest_notification", {}, async, [](const Args&, const CallContext&) {
-                     return Answer::success(nullptr);
-                   }});
+  table.push_back(
+      {"fetch_latest_notification", {}, async, [&host](const Args&, const CallContext&) {
+         auto record =
+             fetch_latest_notification(host.notifications.memory, host.notifications.store.items());
+         return Answer::success(record ? notification_record_json(*record) : Json());
+       }});
   table.push_back({"start_island_animation",
                    {{"startWidth", ArgType::Float64},
                     {"startHeight", ArgType::Float64},

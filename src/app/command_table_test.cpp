@@ -92,7 +92,19 @@ TEST(CommandTable, AnswersHaveTheirWireShapes) {
 
   EXPECT_EQ(f.call("is_widget_visible", Json::object()).value, false);
   EXPECT_TRUE(f.call("control_system_media", Json{{"action", "dance"}}).value.is_null());
-  EXPECT_TRUE(f.call("fetch_latest_notification", Json::object()).value.is_null());
+}
+
+TEST(CommandTable, FetchLatestNotificationAnswersFromTheHostsStore) {
+  HostFixture f;
+  auto fetch = [&f] {
+    return encode_json(f.call("fetch_latest_notification", Json::object()).value);
+  };
+  EXPECT_EQ(fetch(), "null");  // empty store
+  f.host.notifications.store.add({0, "Chat", "chat.desktop", {"old"}});
+  EXPECT_EQ(fetch(), "null");  // the baseline
+  f.host.notifications.store.add({0, std::nullopt, std::nullopt, {"Hi", "there"}});
+  EXPECT_EQ(fetch(), R"({"app_name":"系统通知","title":"Hi","body":"there","aumid":""})");
+  EXPECT_EQ(fetch(), "null");
 }
 
 class OneSession : public MediaSessions {

@@ -10,6 +10,7 @@
 #include "core/dispatcher.h"
 #include "core/event_emitter.h"
 #include "core/island_window_animation.h"
+#include "core/notification.h"
 #include "core/spectrum_levels.h"
 #include "core/target_player.h"
 #include "platform/window_control.h"
@@ -34,6 +35,7 @@ class Host {
   TargetPlayer target_player;
   MediaBackends media = linux_media_backends();
   SpectrumLevels spectrum;
+  NotificationListener notifications;
   // Set by the shell once its windows exist; none in tools that run without windows.
   WindowRegistry* windows = nullptr;
   // The island window commands' own connection to the window system, opened on first use.

@@ -41,6 +41,9 @@ std::string run_setup_step(Shell& shell, std::span<const std::string> args) {
   std::string error;
   if (!start_audio_capture_thread(shell.host(), error)) return error;
   if (!start_power_volume_watcher_thread(shell.host(), error)) return error;
+  // Without it the island only misses notifications: not a reason to stop the program.
+  if (std::string monitor_error; !start_notification_monitor_thread(shell.host(), monitor_error))
+    std::fprintf(stderr, "tidewell: %s\n", monitor_error.c_str());
 
   const bool at_logon = started_at_logon(args);
   if (!at_logon) shell.present("main");

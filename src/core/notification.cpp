@@ -1,0 +1,65 @@
+#include "core/notification.h"
+
+namespace twl {
+namespace {
+
+bool from_chat_client(const std::string& text) {
+  return text.find("微信") != std::string::npos || text.find("WeChat") != std::string::npos;
+}
+
+}  // namespace
+
+Json notification_record_json(const NotificationRecord& record) {
+  Json out = Json::object();
+  out["app_name"] = record.app_name;
+  out["title"] = record.title;
+  out["body"] = record.body;
+  out["aumid"] = record.aumid;
+  return out;
+}
+
+bool NotificationMemory::claim(std::uint32_t newest) {
+  if (newest == 0) return false;
+  std::uint64_t state = state_.load();
+  for (;;) {
+    const bool has_baseline = (state & baseline_bit) != 0;
+    const auto last = static_cast<std::uint32_t>(state);
+    if (has_baseline && newest <= last) return false;
+    if (state_.compare_exchange_weak(state, baseline_bit | newest)) return has_baseline;
+  }
+}
+
+std::optional<NotificationRecord> fetch_latest_notification(
+    NotificationMemory& memory, std::span<const NotificationItem> items) {
+  const NotificationItem* newest = nullptr;
+  for (const auto& item : items)
+    if (!newest || item.id > newest->id) newest = &item;
+  if (!newest || !memory.claim(newest->id)) return std::nullopt;
+
+  NotificationRecord record;
+  record.app_name = newest->app_name.value_or(notification_app_fallback);
+  record.aumid = newest->aumid.value_or("");
+  if (newest->texts.empty()) return std::nullopt;
+  record.title = newest->texts.front();
+  for (std::size_t i = 1; i < newest->texts.size(); ++i) {
+    if (i > 1) record.body += ' ';
+    record.body += newest->texts[i];
+  }
+  if (from_chat_client(record.title) || from_chat_client(record.body)) return std::nullopt;
+  return record;
+}
+
+std::uint32_t NotificationStore::add(NotificationItem item) {
+  std::lock_guard lock(mutex_);
+  item.id = ++last_id_;
+  items_.push_back(std::move(item));
+  while (items_.size() > capacity_) items_.pop_front();
+  return last_id_;
+}
+
+std::vector<NotificationItem> NotificationStore::items() const {
+  std::lock_guard lock(mutex_);
+  return {items_.begin(), items_.end()};
+}
+
+}  // namespace twl

@@ -1,0 +1,85 @@
+#pragma once
+// The notification listener's rule: which notification of the store is new, and the record the
+// island gets for it.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+
+namespace twl {
+
+inline constexpr const char* notification_app_fallback = "系统通知";
+
+// One notification as the store holds it. Identifiers grow in arrival order; 0 is never used.
+struct NotificationItem {
+  std::uint32_t id = 0;
+  std::optional<std::string> app_name;  // nothing when the display name cannot be read
+  std::optional<std::string> aumid;     // nothing when the posting application is unknown
+  std::vector<std::string> texts;       // the text elements in order
+};
+
+struct NotificationRecord {
+  std::string app_name;
+  std::string title;
+  std::string body;
+  std::string aumid;
+
+  bool operator==(const NotificationRecord&) const = default;
+};
+
+// {"app_name", "title", "body", "aumid"}, in that order.
+Json notification_record_json(const NotificationRecord& record);
+
+// The last reported identifier and the baseline flag, process-wide. Both live in one atomic word
+// so that the test "newer than the last one?" and the update are a single step: two overlapping
+// calls can never both claim the same notification.
+class NotificationMemory {
+ public:
+  // True when `newest` is to be reported now. 0 (an empty store) leaves the memory alone; the
+  // first non-zero identifier only becomes the baseline.
+  bool claim(std::uint32_t newest);
+
+ private:
+  static constexpr std::uint64_t baseline_bit = std::uint64_t{1} << 32;
+  std::atomic<std::uint64_t> state_{0};
+};
+
+// One call of `fetch_latest_notification` on the store's current items. The newest item is
+// claimed before its texts are looked at, so one that yields no record (no text, or the chat
+// client's own texts) counts as reported all the same.
+std::optional<NotificationRecord> fetch_latest_notification(
+    NotificationMemory& memory, std::span<const NotificationItem> items);
+
+// The store the platform's listener fills: the newest `capacity` notifications, identifiers
+// given in arrival order. Safe to use from any thread.
+class NotificationStore {
+ public:
+  static constexpr std::size_t default_capacity = 100;
+  explicit NotificationStore(std::size_t capacity = default_capacity)
+      : capacity_(capacity == 0 ? 1 : capacity) {}
+
+  // Gives the item the next identifier and returns it; the oldest item goes when full.
+  std::uint32_t add(NotificationItem item);
+  std::vector<NotificationItem> items() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::size_t capacity_;
+  std::uint32_t last_id_ = 0;
+  std::deque<NotificationItem> items_;
+};
+
+// What `fetch_latest_notification` works on: the memory and the store, one per process.
+struct NotificationListener {
+  NotificationMemory memory;
+  NotificationStore store;
+};
+
+}  // namespace twl
