@@ -3,7 +3,8 @@
 import { openPage } from './harness.mjs'
 import { eq, is, yes } from './assert.mjs'
 
-const PANEL = { path: '/', viewport: { width: 820, height: 640 } }
+// The main window's fixed size.
+const PANEL = { path: '/', viewport: { width: 700, height: 550 } }
 
 async function openPanel(env, opts = {}) {
   const p = await openPage(env, { ...PANEL, ...opts })
