@@ -25,6 +25,14 @@ cp -r "$pages" "$TWL_UI_DIR"
 cp "$here/panel_observer/observe.js" "$TWL_UI_DIR/twl-observe.js"
 sed -i 's|<head>|<head><script src="./twl-observe.js"></script>|' "$TWL_UI_DIR/index.html"
 
+# ---- a release service on loopback -------------------------------------------------------------
+release_log=$desktop_root/release.log
+: >"$release_log"
+python3 "$here/panel_release.py" "$release_log" >"$desktop_root/release.port" &
+desktop_pids+=("$!")
+wait_for 10 test -s "$desktop_root/release.port" || { echo "FAIL release service"; exit 1; }
+export TWL_RELEASE_URL=http://127.0.0.1:$(cat "$desktop_root/release.port")/repos/latest
+
 # ---- the private link ----------------------------------------------------------------------------
 unshare --net sleep 3600 &
 ns_pid=$!
@@ -92,6 +100,17 @@ t=sys.argv[1]
 d=json.loads(t) if t not in ("", "none") else {}
 print(sum(v["up"]+v["down"] for v in d.values()))' "$text"
 }
+# stored_total: up + down over the days of the statistics in the webview's store on disk
+stored_total() {
+  python3 - "$XDG_DATA_HOME/app.tidewell.island/webview/localstorage/twl_localhost_0.localstorage" <<'PY'
+import json, sqlite3, sys
+row = sqlite3.connect(sys.argv[1]).execute(
+    "SELECT value FROM ItemTable WHERE key = 'twl_traffic_stats'").fetchone()
+stats = json.loads(bytes(row[0]).decode("utf-16-le")) if row else {}
+print(sum(v["up"] + v["down"] for v in stats.values()))
+PY
+}
+link_bytes() { ip -s -j link show "$link" | python3 -c 'import json,sys; s=json.load(sys.stdin)[0]["stats64"]; print(s["rx"]["bytes"]+s["tx"]["bytes"])'; }
 saves() { grep -a -c "TWLTEST stats {" "$1"; }
 saved_at_least() { test "$(saves "$1")" -ge "$2"; }
 
@@ -102,6 +121,8 @@ main=$(window_id "TWL 控制台") && widget=$(window_id "TWL Widget")
 check "both windows exist" test -n "$main" -a -n "$widget"
 check "island in the speed view" wait_for 15 grep -q "TWLTEST island-view speed" "$out1"
 check "panel laid out" wait_for 10 grep -q "TWLTEST at-settings-button [0-9]" "$out1"
+check "the silent update check asked the address the host gave" wait_for 10 grep -q "GET /repos/latest" "$release_log"
+check "and found the newer release" wait_for 5 grep -q "TWLTEST update-link 检测到新版本" "$out1"
 click_panel "$out1" at-settings-button
 check "island settings view open" wait_for 5 grep -q "TWLTEST at-hardware-switch [0-9]" "$out1"
 click_panel "$out1" at-hardware-switch
@@ -118,17 +139,23 @@ traffic on
 check "traffic counted and saved after five samples" wait_for 12 saved_at_least "$out1" 1
 sleep 8
 traffic off
+carried=$(link_bytes)
 check "saved again within every five samples ($(saves "$out1") saves)" test "$(saves "$out1")" -ge 2
+logged1=$(day_total "$out1")
+sleep 1.5
 quit; status=$?
 check "quits through 强制退出 ($status)" test "$status" = 0
-saved1=$(day_total "$out1")  # the last save before the quit
-check "saved statistics carry the traffic ($saved1 bytes)" test "$saved1" -gt 500000
+sleep 1
+saved1=$(stored_total)
+check "every save the page made is on disk ($saved1 >= $logged1)" test "$saved1" -ge "$logged1"
+# The link carries at most 200 kB a second (plus framing): four samples are at most 1 MB.
+check "at most four samples lost ($saved1 of $carried bytes carried)" test "$saved1" -ge $((carried - 1000000))
 
 out2=$desktop_root/run2.out
 start "$out2"
 main=$(window_id "TWL 控制台")
 check "second run: statistics loaded" wait_for 15 grep -q "TWLTEST stats {" "$out2"
-check "after 强制退出 the last save is there, nothing subtracted ($(day_total "$out2" first) of $saved1)" \
+check "after 强制退出 the saved statistics load whole ($(day_total "$out2" first) of $saved1)" \
   test "$(day_total "$out2" first)" = "$saved1"
 check "second run: still in the hardware view" wait_for 10 grep -q "TWLTEST island-view hardware" "$out2"
 
@@ -144,11 +171,17 @@ switched=$(day_total "$out2")
 check "the card switch saved the new traffic on top ($switched > $saved1)" test "$switched" -gt "$saved1"
 quit; status=$?
 check "second run quits ($status)" test "$status" = 0
-saved2=$(day_total "$out2")
+sleep 1
+saved2=$(stored_total)
 
 out3=$desktop_root/run3.out
-start "$out3"
+: >"$release_log"
+TWL_RELEASE_URL="not an address" start "$out3"
 check "third run: statistics loaded" wait_for 15 grep -q "TWLTEST stats {" "$out3"
+sleep 1
+check "an invalid release address: no request ($(cat "$release_log"))" test ! -s "$release_log"
+check "an invalid release address: no update ($(logged "$out3" update-link))" \
+  test "$(logged "$out3" update-link)" = 检查更新
 check "after the restart every saved byte is there ($(day_total "$out3" first) of $saved2)" \
   test "$(day_total "$out3" first)" = "$saved2"
 quit; status=$?

@@ -27,6 +27,7 @@
       say('at-white-capsule', centre('.colours .capsule[data-value="white"]'))
       say('at-stats-button', centre('.stats-toggle'))
       say('stats', localStorage.getItem('twl_traffic_stats') ?? 'none')
+      say('update-link', document.querySelector('.update-link')?.textContent.trim() ?? '-')
     }
   }, 100)
 })()
