@@ -105,7 +105,6 @@ export const tests = {
     await openIslandSettings(p)
     await p.clearCalls()
     await toggle(p, 'rotation')
-    await p.run(400)
     eq((await p.emitted()).map((e) => [e.event, e.payload.enabled]), [
       ['control-rotation-mode', true],
       ['control-msg-mode', false],
@@ -113,7 +112,8 @@ export const tests = {
     for (const item of ['music', 'hardware', 'silent']) {
       is(await p.page.locator(`.${item}-item input`).isDisabled(), true, item)
       is(await p.text(`.${item}-item .desc`), '轮换开启中，已禁用')
-      is(await p.page.locator(`.${item}-item`).evaluate((e) => getComputedStyle(e).opacity), '0.6')
+      // the dimming eases in real time, not on the page clock
+      await p.page.waitForFunction((sel) => getComputedStyle(document.querySelector(sel)).opacity === '0.6', `.${item}-item`)
     }
     await p.page.locator('.music-item .switch').click({ force: true })
     is(await checked(p, 'music'), false)

@@ -1,4 +1,5 @@
-// Screenshots of every island view in both themes, on a checkered backdrop, into ui/shots/.
+// Screenshots of every island view in both themes, on a checkered backdrop, and of the main panel
+// at its window's size in both themes, into ui/shots/. TWL_SHOTS=panel takes the panel's only.
 import { mkdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { launch, openPage, DIST } from './harness.mjs'
@@ -108,7 +109,6 @@ const panelScenarios = {
   stats: async (p) => {
     await click('.stats-toggle')(p)
     await p.run(1500)
-    console.log('page height in stats mode', await p.page.evaluate(() => document.documentElement.scrollHeight))
   },
   'stats-line': async (p) => {
     await click('.stats-toggle')(p)
@@ -152,7 +152,7 @@ async function panelShots(env) {
 
 const env = await launch()
 try {
-  for (const theme of process.env.TWL_SHOTS === "panel" ? [] : ["black", "white"]) {
+  for (const theme of process.env.TWL_SHOTS === 'panel' ? [] : ['black', 'white']) {
     for (const [name, sc] of Object.entries(scenarios)) {
       const p = await openPage(env, { storage: { twl_island_theme: theme, ...sc.storage }, scale: 2 })
       await p.page.addStyleTag({ content: BACKDROP })

@@ -1,5 +1,5 @@
 // The update check: one GET of the latest-release resource, its outcome and the dialog it gives.
-import { RELEASE_HEADERS, UPDATE_TIMEOUT_MS } from './constants'
+import { RELEASE_HEADERS } from './constants'
 import { isNewerRelease } from './version'
 
 export type UpdateOutcome =
@@ -85,4 +85,3 @@ export function updateDialog(outcome: UpdateOutcome, version: string): UpdateDia
   }
 }
 
-export { UPDATE_TIMEOUT_MS }
