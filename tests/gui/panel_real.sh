@@ -3,14 +3,16 @@
 # traffic statistics it keeps survive a restart and "强制退出" (at most the four samples since the
 # last save are lost). Traffic comes from a veth pair whose far end sits in a network namespace
 # of this test; a stand-in /sys/class/net in the program's own mount namespace gives the near
-# end a hardware device, so the program counts it like a network card. Needs root.
+# end a hardware device, so the program counts it like a network card. Without the right to make
+# namespaces (not root, or a container that forbids it) only the switches are checked.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 program=${TWL_PROGRAM:?path of tidewell}
 pages=$here/../../ui/dist
-if [ "$(id -u)" != 0 ]; then
-  echo "skipped: a private network and mount namespace need root"
-  exit 0
+private_net=1
+if [ "$(id -u)" != 0 ] || ! unshare --net --mount true 2>/dev/null; then
+  echo "note: no private network and mount namespace here: the statistics checks are skipped"
+  private_net=0
 fi
 [ -f "$pages/index.html" ] || { echo "FAIL the pages are not built (ui/dist)"; exit 1; }
 source "$here/desktop_env.sh"
@@ -34,17 +36,19 @@ wait_for 10 test -s "$desktop_root/release.port" || { echo "FAIL release service
 export TWL_RELEASE_URL=http://127.0.0.1:$(cat "$desktop_root/release.port")/repos/latest
 
 # ---- the private link ----------------------------------------------------------------------------
-unshare --net sleep 3600 &
-ns_pid=$!
-desktop_pids+=("$ns_pid")
-link=twlp$$
-sleep 0.2
-ip link add "$link" type veth peer name "${link}n" netns "$ns_pid" || { echo "FAIL veth pair"; exit 1; }
-ip link set "$link" up
-nsenter --net="/proc/$ns_pid/ns/net" ip link set "${link}n" up
 sysnet=$desktop_root/sysnet
-mkdir -p "$sysnet/$link"
-ln -s ../../devices/pci0000:00/0000:00:1f.6 "$sysnet/$link/device"
+if [ "$private_net" = 1 ]; then
+  unshare --net sleep 3600 &
+  ns_pid=$!
+  desktop_pids+=("$ns_pid")
+  link=twlp$$
+  sleep 0.2
+  ip link add "$link" type veth peer name "${link}n" netns "$ns_pid" || { echo "FAIL veth pair"; exit 1; }
+  ip link set "$link" up
+  nsenter --net="/proc/$ns_pid/ns/net" ip link set "${link}n" up
+  mkdir -p "$sysnet/$link"
+  ln -s ../../devices/pci0000:00/0000:00:1f.6 "$sysnet/$link/device"
+fi
 traffic() {  # traffic on|off: 60 kB/s sent and 140 kB/s received on the link, or none
   if [ "$1" = on ]; then
     python3 "$here/panel_traffic.py" "$link" 600 &
@@ -60,6 +64,12 @@ traffic() {  # traffic on|off: 60 kB/s sent and 140 kB/s received on the link, o
 
 start() {  # start OUTPUT: the program in its own mount namespace with the stand-in interface list
   local out=$1
+  if [ "$private_net" = 0 ]; then
+    "$program" >"$out" 2>&1 &
+    program_pid=$!
+    desktop_pids+=("$program_pid")
+    return
+  fi
   unshare --mount --propagation private sh -c 'mount --bind "$1" /sys/class/net && shift && exec "$@"' \
     sh "$sysnet" "$program" >"$out" 2>&1 &
   program_pid=$!
@@ -133,6 +143,11 @@ check "island colour light: the island turns white" \
   wait_for 5 grep -q "TWLTEST island-background rgb(255,255,255)" "$out1"
 check "the panel stored both" wait_for 3 grep -q "灵动岛颜色切换为: white" "$out1"
 click_panel "$out1" at-settings-button  # back to the cards
+if [ "$private_net" = 0 ]; then
+  quit; status=$?
+  check "quits through 强制退出 ($status)" test "$status" = 0
+  finish
+fi
 
 # ---- the statistics across a forced quit ------------------------------------------------------
 traffic on
