@@ -6,7 +6,8 @@ import vue from '@vitejs/plugin-vue'
 export default defineConfig({
   base: './',
   plugins: [vue()],
-  build: { outDir: 'dist', emptyOutDir: true },
+  // The panel's chunk carries the chart library (line and bar charts only); the island loads none of it.
+  build: { outDir: 'dist', emptyOutDir: true, chunkSizeWarningLimit: 600 },
   test: {
     include: ['src/**/*.test.ts'],
     environment: 'node',

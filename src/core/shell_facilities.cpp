@@ -8,7 +8,7 @@
 namespace twl {
 
 bool is_shell_facility(std::string_view name) {
-  static constexpr std::array<std::string_view, 18> names{"app_version",
+  static constexpr std::array<std::string_view, 19> names{"app_version",
                                                           "autostart_is_enabled",
                                                           "autostart_enable",
                                                           "autostart_disable",
@@ -25,7 +25,8 @@ bool is_shell_facility(std::string_view name) {
                                                           "window_show",
                                                           "window_hide",
                                                           "window_restore",
-                                                          "window_start_drag"};
+                                                          "window_start_drag",
+                                                          "release_url"};
   return std::ranges::find(names, name) != names.end();
 }
 

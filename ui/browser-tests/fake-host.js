@@ -22,6 +22,14 @@ export function installFakeHost(config) {
     is_widget_visible: () => true,
     set_window_bounds: () => null,
     app_version: () => '2.3.9',
+    autostart_is_enabled: () => false,
+    autostart_enable: () => null,
+    autostart_disable: () => null,
+    open_url: () => null,
+    // Loopback only: the harness answers this address itself (see RELEASE_PATH).
+    release_url: () => location.origin + '/release/latest',
+    window_restore: () => null,
+    window_set_focus: () => null,
     window_current_monitor: () => ({ x: 0, y: 0, width: 1920, height: 1080, scale: window.devicePixelRatio }),
     window_scale_factor: () => window.devicePixelRatio,
     window_inner_size: () => ({

@@ -43,7 +43,7 @@ const START = new Date('2025-03-01T08:00:00Z').getTime()
  */
 export async function openPage(
   env,
-  { path = '/widget', storage = {}, handlers = {}, viewport, scale = 1, label, colorScheme = 'light' } = {},
+  { path = '/widget', storage = {}, handlers = {}, viewport, scale = 1, label, colorScheme = 'light', release: answer } = {},
 ) {
   // One context per page: its own local storage, like a fresh profile.
   const context = await env.browser.newContext({
@@ -51,7 +51,14 @@ export async function openPage(
     deviceScaleFactor: scale,
     colorScheme,
   })
+  // Nothing leaves the machine: every address but loopback is refused.
+  await context.route((url) => !/^https?:\/\/127\.0\.0\.1[:/]/.test(url.href), (r) => r.abort())
   const page = await context.newPage()
+  const release = { requests: 0, answer: releaseAnswer(answer ?? { status: 404, body: { message: 'Not Found' } }) }
+  await page.route(`**${RELEASE_PATH}`, (route) => {
+    release.requests++
+    return release.answer(route)
+  })
   const logs = []
   page.on('console', (m) => logs.push({ type: m.type(), text: m.text() }))
   page.on('pageerror', (e) => logs.push({ type: 'pageerror', text: String(e) }))
@@ -67,7 +74,25 @@ export async function openPage(
   await page.clock.install({ time: START })
   await page.clock.pauseAt(START + 1000)
   await page.goto(env.server.url + path)
-  return new IslandPage(page, logs)
+  // Each page is its own chunk: wait until it has mounted.
+  await page.waitForSelector('#app > *', { state: 'attached' })
+  const p = new IslandPage(page, logs)
+  p.release = release
+  return p
+}
+
+/** Where the fake host's `release_url` points; each page answers it through `setRelease`. */
+export const RELEASE_PATH = '/release/latest'
+/**
+ * How the release service answers: { status, body } as JSON, 'hang' (no answer at all), or
+ * 'refuse' (connection refused).
+ */
+function releaseAnswer(answer) {
+  return (route) => {
+    if (answer === 'hang') return new Promise(() => {})
+    if (answer === 'refuse') return route.abort('connectionrefused')
+    return route.fulfill({ status: answer.status, contentType: 'application/json', body: JSON.stringify(answer.body ?? {}) })
+  }
 }
 
 export class IslandPage {
@@ -77,6 +102,10 @@ export class IslandPage {
   }
   run(ms) {
     return this.page.clock.runFor(ms)
+  }
+  /** How the release service answers from now on (see releaseAnswer). */
+  setRelease(answer) {
+    this.release.answer = releaseAnswer(answer)
   }
   calls(name) {
     return this.page.evaluate((n) => (n ? window.__fake.callsOf(n) : window.__fake.calls), name)

@@ -1,4 +1,5 @@
-// Screenshots of every island view in both themes, on a checkered backdrop, into ui/shots/.
+// Screenshots of every island view in both themes, on a checkered backdrop, and of the main panel
+// at its window's size in both themes, into ui/shots/. TWL_SHOTS=panel takes the panel's only.
 import { mkdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { launch, openPage, DIST } from './harness.mjs'
@@ -83,9 +84,75 @@ const scenarios = {
   } },
 }
 
+// The main panel at its window's size (700 × 550), in both themes.
+const WEEK = () => {
+  const stats = {}
+  const today = new Date('2025-03-01T08:00:00Z')
+  for (let d = 0; d < 9; d++) {
+    const day = new Date(today.getFullYear(), today.getMonth(), today.getDate() - d)
+    const key = `${day.getFullYear()}-${String(day.getMonth() + 1).padStart(2, '0')}-${String(day.getDate()).padStart(2, '0')}`
+    stats[key] = { up: (d + 1) * 37e6, down: (9 - d) * 410e6 + 123456 }
+  }
+  return JSON.stringify(stats)
+}
+const click = (sel) => async (p) => {
+  await p.page.locator(sel).click()
+  await p.run(600)
+}
+const panelScenarios = {
+  panel: async () => {},
+  'island-settings': click('.island-settings-btn'),
+  'island-settings-rotation': async (p) => {
+    await click('.island-settings-btn')(p)
+    await click('.rotation-item .switch')(p)
+  },
+  stats: async (p) => {
+    await click('.stats-toggle')(p)
+    await p.run(1500)
+  },
+  'stats-line': async (p) => {
+    await click('.stats-toggle')(p)
+    await p.page.locator('.chart-type').selectOption('line')
+    await p.run(2000)
+  },
+  'dialog-newer': async (p) => {
+    p.setRelease({ status: 200, body: { tag_name: 'v2.10.0', html_url: 'https://example.invalid/r' } })
+    await p.page.locator('.update-link').click()
+    await p.page.waitForSelector('.modal')
+    await p.run(600)
+  },
+  'dialog-autostart': async (p) => {
+    await p.handle('autostart_enable', () => Promise.reject(new Error('denied')))
+    await click('.autostart-row .switch')(p)
+  },
+  tooltip: async (p) => {
+    await p.page.locator('.hint').hover()
+    await p.run(600)
+  },
+}
+
+async function panelShots(env) {
+  for (const theme of ['light', 'dark']) {
+    for (const [name, act] of Object.entries(panelScenarios)) {
+      const p = await openPage(env, {
+        path: '/',
+        viewport: { width: 700, height: 550 },
+        storage: { twl_theme_mode: theme, twl_traffic_stats: WEEK(), twl_music_ctrl: 'true' },
+        handlers: { get_network_stats: (a, n) => [1e9 + n * 1.6e6 + Math.round(Math.sin(n) * 6e5), 5e8 + n * 52000] },
+      })
+      await p.run(16000)
+      await act(p)
+      await p.page.screenshot({ path: join(OUT, `panel-${theme}-${name}.png`), animations: 'disabled' })
+      const errors = p.logs.filter((l) => l.type === 'pageerror')
+      if (errors.length) console.log(name, theme, errors)
+      await p.close()
+    }
+  }
+}
+
 const env = await launch()
 try {
-  for (const theme of ['black', 'white']) {
+  for (const theme of process.env.TWL_SHOTS === 'panel' ? [] : ['black', 'white']) {
     for (const [name, sc] of Object.entries(scenarios)) {
       const p = await openPage(env, { storage: { twl_island_theme: theme, ...sc.storage }, scale: 2 })
       await p.page.addStyleTag({ content: BACKDROP })
@@ -100,6 +167,7 @@ try {
       await p.close()
     }
   }
+  await panelShots(env)
 } finally {
   await env.close()
 }

@@ -1,6 +1,8 @@
-import { createApp } from 'vue'
+import { createApp, type Component } from 'vue'
 import { isWidgetPath } from './route'
-import MainPanel from './main/MainPanel.vue'
-import WidgetIsland from './island/WidgetIsland.vue'
 
-createApp(isWidgetPath(location.pathname) ? WidgetIsland : MainPanel).mount('#app')
+// Each window loads only its own page: the island never carries the panel's charts.
+const page: Promise<{ default: Component }> = isWidgetPath(location.pathname)
+  ? import('./island/WidgetIsland.vue')
+  : import('./main/MainPanel.vue')
+void page.then((m) => createApp(m.default).mount('#app'))

@@ -25,6 +25,8 @@ export const appVersion = () => invoke<string>('app_version')
 export const autostartIsEnabled = () => invoke<boolean>('autostart_is_enabled')
 export const autostartEnable = () => invoke<null>('autostart_enable')
 export const autostartDisable = () => invoke<null>('autostart_disable')
+/** The latest-release resource the update check fetches; rejects when it is not set. */
+export const releaseUrl = () => invoke<string>('release_url')
 export const openUrl = (url: string) => invoke<null>('open_url', { url })
 export const menuPopup = (items: MenuItem[], x: number, y: number) =>
   invoke<string | null>('menu_popup', { items, x, y })

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/endpoints.h"
 #include "core/app_metadata.h"
 #include "core/shell_facilities.h"
 
@@ -151,6 +152,12 @@ void start_drag(ShellWindow& w) {
 
 Answer run(Shell& shell, ShellWindow& caller, std::string_view name, const Json& args) {
   if (name == "app_version") return Answer::success(app_metadata::version);
+  if (name == "release_url") {
+    // The page fetches the release itself; an invalid override must read as unreachable.
+    const EndpointSetting& release = endpoints().release;
+    if (!release.valid || release.value.empty()) return Answer::failure("release address not set");
+    return Answer::success(release.value);
+  }
   if (name == "autostart_is_enabled") return Answer::success(shell.autostart().is_enabled());
   if (name == "autostart_enable" || name == "autostart_disable") {
     std::string error =

@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# The main panel in the real program on a private desktop: its switches reach the island, and the
+# traffic statistics it keeps survive a restart and "强制退出" (at most the four samples since the
+# last save are lost). Traffic comes from a veth pair whose far end sits in a network namespace
+# of this test; a stand-in /sys/class/net in the program's own mount namespace gives the near
+# end a hardware device, so the program counts it like a network card. Without the right to make
+# namespaces (not root, or a container that forbids it) only the switches are checked.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+program=${TWL_PROGRAM:?path of tidewell}
+pages=$here/../../ui/dist
+private_net=1
+if [ "$(id -u)" != 0 ] || ! unshare --net --mount true 2>/dev/null; then
+  echo "note: no private network and mount namespace here: the statistics checks are skipped"
+  private_net=0
+fi
+[ -f "$pages/index.html" ] || { echo "FAIL the pages are not built (ui/dist)"; exit 1; }
+source "$here/desktop_env.sh"
+source "$here/checks.sh"
+desktop_start || exit 1
+probe_listener_start || exit 1
+export TWL_DEV_CONSOLE=1
+
+# The real pages with the observer loaded before the page script.
+export TWL_UI_DIR=$desktop_root/pages
+cp -r "$pages" "$TWL_UI_DIR"
+cp "$here/panel_observer/observe.js" "$TWL_UI_DIR/twl-observe.js"
+sed -i 's|<head>|<head><script src="./twl-observe.js"></script>|' "$TWL_UI_DIR/index.html"
+
+# ---- a release service on loopback -------------------------------------------------------------
+release_log=$desktop_root/release.log
+: >"$release_log"
+python3 "$here/panel_release.py" "$release_log" >"$desktop_root/release.port" &
+desktop_pids+=("$!")
+wait_for 10 test -s "$desktop_root/release.port" || { echo "FAIL release service"; exit 1; }
+export TWL_RELEASE_URL=http://127.0.0.1:$(cat "$desktop_root/release.port")/repos/latest
+
+# ---- the private link ----------------------------------------------------------------------------
+sysnet=$desktop_root/sysnet
+if [ "$private_net" = 1 ]; then
+  unshare --net sleep 3600 &
+  ns_pid=$!
+  desktop_pids+=("$ns_pid")
+  link=twlp$$
+  sleep 0.2
+  ip link add "$link" type veth peer name "${link}n" netns "$ns_pid" || { echo "FAIL veth pair"; exit 1; }
+  ip link set "$link" up
+  nsenter --net="/proc/$ns_pid/ns/net" ip link set "${link}n" up
+  mkdir -p "$sysnet/$link"
+  ln -s ../../devices/pci0000:00/0000:00:1f.6 "$sysnet/$link/device"
+fi
+traffic() {  # traffic on|off: 60 kB/s sent and 140 kB/s received on the link, or none
+  if [ "$1" = on ]; then
+    python3 "$here/panel_traffic.py" "$link" 600 &
+    up_pid=$!
+    nsenter --net="/proc/$ns_pid/ns/net" python3 "$here/panel_traffic.py" "${link}n" 1400 &
+    down_pid=$!
+    desktop_pids+=("$up_pid" "$down_pid")
+  else
+    kill "$up_pid" "$down_pid" 2>/dev/null
+    wait "$up_pid" "$down_pid" 2>/dev/null
+  fi
+}
+
+start() {  # start OUTPUT: the program in its own mount namespace with the stand-in interface list
+  local out=$1
+  if [ "$private_net" = 0 ]; then
+    "$program" >"$out" 2>&1 &
+    program_pid=$!
+    desktop_pids+=("$program_pid")
+    return
+  fi
+  unshare --mount --propagation private sh -c 'mount --bind "$1" /sys/class/net && shift && exec "$@"' \
+    sh "$sysnet" "$program" >"$out" 2>&1 &
+  program_pid=$!
+  desktop_pids+=("$program_pid")
+}
+logged() { sed -n "s/.*TWLTEST $2 //p" "$1" | tail -n 1; }
+click_panel() {  # click_panel OUTPUT KEY: a real click on the control the observer located
+  local at x y w h
+  at=$(logged "$1" "$2")
+  [ -n "$at" ] && [ "$at" != - ] || return 1
+  read -r x y w h <<<"$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')"
+  xdotool mousemove --sync $((x + ${at%,*})) $((y + ${at#*,})) click 1
+  sleep 0.3
+}
+quit() {  # "强制退出" from the tray icon's menu; the program's exit status
+  wait_for 10 test "$(tray_icon_count)" = 1
+  tray_click 3
+  if ! wait_for 5 popup_menu_shown; then
+    sleep 1
+    tray_click 3
+    wait_for 5 popup_menu_shown || return 125
+  fi
+  sleep 0.2
+  xdotool key Down Return
+  wait_exit "$program_pid" 10
+}
+# day_total OUTPUT [which]: the sum of up + down over the days of the last (or first) stats seen
+day_total() {
+  local text
+  if [ "${2:-last}" = first ]; then
+    text=$(sed -n 's/.*TWLTEST stats //p' "$1" | head -n 1)
+  else
+    text=$(logged "$1" stats)
+  fi
+  python3 -c 'import json,sys
+t=sys.argv[1]
+d=json.loads(t) if t not in ("", "none") else {}
+print(sum(v["up"]+v["down"] for v in d.values()))' "$text"
+}
+# stored_total: up + down over the days of the statistics in the webview's store on disk
+stored_total() {
+  python3 - "$XDG_DATA_HOME/app.tidewell.island/webview/localstorage/twl_localhost_0.localstorage" <<'PY'
+import json, sqlite3, sys
+row = sqlite3.connect(sys.argv[1]).execute(
+    "SELECT value FROM ItemTable WHERE key = 'twl_traffic_stats'").fetchone()
+stats = json.loads(bytes(row[0]).decode("utf-16-le")) if row else {}
+print(sum(v["up"] + v["down"] for v in stats.values()))
+PY
+}
+link_bytes() { ip -s -j link show "$link" | python3 -c 'import json,sys; s=json.load(sys.stdin)[0]["stats64"]; print(s["rx"]["bytes"]+s["tx"]["bytes"])'; }
+saves() { grep -a -c "TWLTEST stats {" "$1"; }
+saved_at_least() { test "$(saves "$1")" -ge "$2"; }
+
+# ---- first run: the switches reach the island ------------------------------------------------
+out1=$desktop_root/run1.out
+start "$out1"
+main=$(window_id "TWL 控制台") && widget=$(window_id "TWL Widget")
+check "both windows exist" test -n "$main" -a -n "$widget"
+check "island in the speed view" wait_for 15 grep -q "TWLTEST island-view speed" "$out1"
+check "panel laid out" wait_for 10 grep -q "TWLTEST at-settings-button [0-9]" "$out1"
+check "the silent update check asked the address the host gave" wait_for 10 grep -q "GET /repos/latest" "$release_log"
+check "and found the newer release" wait_for 5 grep -q "TWLTEST update-link 检测到新版本" "$out1"
+click_panel "$out1" at-settings-button
+check "island settings view open" wait_for 5 grep -q "TWLTEST at-hardware-switch [0-9]" "$out1"
+click_panel "$out1" at-hardware-switch
+check "hardware monitoring on: the island shows the hardware view" \
+  wait_for 5 grep -q "TWLTEST island-view hardware" "$out1"
+click_panel "$out1" at-white-capsule
+check "island colour light: the island turns white" \
+  wait_for 5 grep -q "TWLTEST island-background rgb(255,255,255)" "$out1"
+check "the panel stored both" wait_for 3 grep -q "灵动岛颜色切换为: white" "$out1"
+click_panel "$out1" at-settings-button  # back to the cards
+if [ "$private_net" = 0 ]; then
+  quit; status=$?
+  check "quits through 强制退出 ($status)" test "$status" = 0
+  finish
+fi
+
+# ---- the statistics across a forced quit ------------------------------------------------------
+traffic on
+check "traffic counted and saved after five samples" wait_for 12 saved_at_least "$out1" 1
+sleep 8
+traffic off
+carried=$(link_bytes)
+check "saved again within every five samples ($(saves "$out1") saves)" test "$(saves "$out1")" -ge 2
+logged1=$(day_total "$out1")
+sleep 1.5
+quit; status=$?
+check "quits through 强制退出 ($status)" test "$status" = 0
+sleep 1
+saved1=$(stored_total)
+check "every save the page made is on disk ($saved1 >= $logged1)" test "$saved1" -ge "$logged1"
+# The link carries at most 200 kB a second (plus framing): four samples are at most 1 MB.
+check "at most four samples lost ($saved1 of $carried bytes carried)" test "$saved1" -ge $((carried - 1000000))
+
+out2=$desktop_root/run2.out
+start "$out2"
+main=$(window_id "TWL 控制台")
+check "second run: statistics loaded" wait_for 15 grep -q "TWLTEST stats {" "$out2"
+check "after 强制退出 the saved statistics load whole ($(day_total "$out2" first) of $saved1)" \
+  test "$(day_total "$out2" first)" = "$saved1"
+check "second run: still in the hardware view" wait_for 10 grep -q "TWLTEST island-view hardware" "$out2"
+
+# ---- a restart after a card switch keeps every counted byte --------------------------------------
+traffic on
+sleep 3
+traffic off
+sleep 2  # the link is quiet: every sample is in memory, none is pending
+check "panel laid out again" wait_for 10 grep -q "TWLTEST at-stats-button [0-9]" "$out2"
+click_panel "$out2" at-stats-button  # the switch saves
+sleep 0.5
+switched=$(day_total "$out2")
+check "the card switch saved the new traffic on top ($switched > $saved1)" test "$switched" -gt "$saved1"
+quit; status=$?
+check "second run quits ($status)" test "$status" = 0
+sleep 1
+saved2=$(stored_total)
+
+out3=$desktop_root/run3.out
+: >"$release_log"
+TWL_RELEASE_URL="not an address" start "$out3"
+check "third run: statistics loaded" wait_for 15 grep -q "TWLTEST stats {" "$out3"
+sleep 1
+check "an invalid release address: no request ($(cat "$release_log"))" test ! -s "$release_log"
+check "an invalid release address: no update ($(logged "$out3" update-link))" \
+  test "$(logged "$out3" update-link)" = 检查更新
+check "after the restart every saved byte is there ($(day_total "$out3" first) of $saved2)" \
+  test "$(day_total "$out3" first)" = "$saved2"
+quit; status=$?
+check "third run quits ($status)" test "$status" = 0
+
+finish

@@ -1,0 +1,24 @@
+import { describe, expect, it } from 'vitest'
+import { ref } from 'vue'
+import { changeAutostart } from './autostart'
+
+describe('autostart switch', () => {
+  it.each([true, false])('a refused change to %s reverts and shows the dialog', async (on) => {
+    const enabled = ref(!on)
+    const shown: string[] = []
+    const refuse = async () => Promise.reject(new Error('denied'))
+    await changeAutostart(enabled, on, { enable: refuse, disable: refuse }, (t, m) => void shown.push(t, m))
+    expect(enabled.value).toBe(!on)
+    expect(shown).toEqual(['设置失败', '无法修改开机自启动状态，请检查系统权限。'])
+  })
+
+  it('an accepted change keeps the switch and asks the matching facility', async () => {
+    const enabled = ref(false)
+    const asked: string[] = []
+    await changeAutostart(enabled, true, { enable: async () => asked.push('on'), disable: async () => asked.push('off') }, () => {
+      throw new Error('no dialog expected')
+    })
+    expect(enabled.value).toBe(true)
+    expect(asked).toEqual(['on'])
+  })
+})

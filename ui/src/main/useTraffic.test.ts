@@ -1,0 +1,46 @@
+import { describe, expect, it, vi } from 'vitest'
+import { useTraffic } from './useTraffic'
+import type { NetworkStats } from '../host'
+
+const MIB2 = 512 * 1024
+
+function setup(answers: unknown[]) {
+  let i = 0
+  const saved: string[] = []
+  const t = useTraffic({
+    getNetworkStats: async () => {
+      const a = answers[i++]
+      if (a instanceof Error) throw a
+      return a as NetworkStats
+    },
+    load: () => ({}),
+    save: (s) => void saved.push(JSON.stringify(s)),
+    now: () => new Date(2025, 2, 1, 12),
+  })
+  return { t, saved }
+}
+
+describe('status card poll', () => {
+  it('shows speeds from the second poll; a failure keeps the totals so the next poll covers the gap', async () => {
+    const err = vi.spyOn(console, 'error').mockImplementation(() => {})
+    const { t } = setup([[1000, 1000], new Error('busy'), ['x', 1], [1000 + 3 * 1024 * 1024, 1000 + 1536]])
+    await t.poll()
+    expect([t.downloadText.value, t.uploadText.value]).toEqual(['0 B/s', '0 B/s'])
+    await t.poll()
+    await t.poll()
+    expect(err.mock.calls.map((c) => c[0])).toEqual(['控制台流量获取失败:', '控制台流量获取失败:'])
+    await t.poll()
+    expect([t.downloadText.value, t.uploadText.value]).toEqual(['3.0 MB/s', '1.5 KB/s'])
+    expect(t.series.value).toHaveLength(15)
+    expect(t.series.value.at(-1)).toBe(3)
+    expect(t.overview.value).toEqual({ up: 1536, down: 3 * 1024 * 1024, month: 3 * 1024 * 1024 + 1536 })
+    err.mockRestore()
+  })
+
+  it('keeps 15 sparkline values, download only', async () => {
+    const answers = Array.from({ length: 20 }, (_, n) => [1e6 + n * MIB2, 1e6 + n * 5 * MIB2])
+    const { t } = setup(answers)
+    for (let n = 0; n < 20; n++) await t.poll()
+    expect(t.series.value).toEqual(Array(15).fill(0.5))
+  })
+})
