@@ -11,7 +11,7 @@ packages=(
   libx11-dev libxrandr-dev
   xvfb xdotool x11-utils imagemagick openbox trayer xcompmgr dbus dbus-x11
   pulseaudio pulseaudio-utils playerctl libnotify-bin sox
-  python3-dbus python3-gi chromium x11-xserver-utils libglib2.0-bin
+  python3-dbus python3-gi chromium x11-xserver-utils libglib2.0-bin strace
 )
 
 # Node.js comes with the machine (its npm with it); Debian's only where there is none.
