@@ -30,15 +30,16 @@ check "no abort in the output" not grep -q "terminate called" "$out"
 # Names are quoted and escaped, long ones cut; arguments are an object or nothing; our own words
 # for unreadable JSON.
 check "unknown name escaped" grep -qF 'TWLTEST main escaped-name err command `\x1b]0;owned\x07\x1b[2J\x0a` not found' "$out"
-length=$(sed -n 's/^TWLTEST main long-name //p' "$out")
+length=$(sed -n 's/.*TWLTEST main long-name //p' "$out")
 check "10 MB name gives a short error ($length)" test "${length:-999}" -lt 120
 check "facility refuses array arguments" grep -qF 'TWLTEST main array-args-facility err invalid args for command `window_list`: expected an object of arguments, found an array' "$out"
 check "command refuses array arguments" grep -qF 'TWLTEST main array-args-command err invalid args for command `get_network_stats`: expected an object of arguments, found an array' "$out"
 check "unreadable JSON in our own words" grep -qF 'TWLTEST main bad-json {"ok":false,"error":"malformed message: invalid JSON at byte 47"}' "$out"
 
-# Size and position edge values on the island window (hidden: the window manager leaves it as
-# asked). The screen is 1280x800.
+# Size and position edge values on the island window (undecorated: the window manager leaves
+# it as asked). The screen is 1280x800.
 "$program" --dev-emit test-bounds '[
+  ["window_show", {}],
   ["window_set_size", {"width": 70000, "height": 40}],
   ["window_set_size", {"width": 65536, "height": 65536}],
   ["window_set_size", {"width": 20000, "height": 20000}],
@@ -46,7 +47,7 @@ check "unreadable JSON in our own words" grep -qF 'TWLTEST main bad-json {"ok":f
   ["window_set_size", {"width": "300", "height": 40}],
   ["window_set_size", {"width": 300, "height": 40}],
   ["window_set_position", {"x": 70000, "y": -70000}],
-  ["window_set_position", {"x": 100, "y": 1e400}],
+  ["window_set_position", {"x": 100, "y": null}],
   ["window_set_position", {"x": -100, "y": 50}]]'
 check "bounds cases answered" wait_for 10 grep -q "TWLTEST main bounds-done" "$out"
 bounds() { grep -F "TWLTEST main bounds $1" "$out"; }
@@ -60,7 +61,7 @@ check "empty size refused" grep -qF 'err invalid args for `window_set_size`: emp
 check "text size refused" grep -qF 'err invalid args `width` for `window_set_size`: expected a number' <<<"$(bounds 'window_set_size {"width":"300",')"
 check "300 x 40 as asked" grep -qF 'ok null inner ok {"width":300,"height":40}' <<<"$(bounds 'window_set_size {"width":300,')"
 check "X window 300x40" wait_for 5 test "$(client_size "$widget")" = "300x40"
-check "infinite position refused" grep -qF 'err invalid args `y` for `window_set_position`: expected a number' <<<"$(bounds 'window_set_position {"x":100,')"
+check "no-number position refused" grep -qF 'err invalid args `y` for `window_set_position`: expected a number' <<<"$(bounds 'window_set_position {"x":100,')"
 position() { xwininfo -id "$widget" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}'; }
 check "last position as asked" wait_for 5 test "$(position)" = "-100,50"
 
@@ -81,4 +82,5 @@ check "window count unchanged after $menus menus ($before -> $after)" test "$aft
 
 check "program still runs at the end" kill -0 "$program_pid"
 check "no toolkit warnings at start or since" not grep -E "CRITICAL|WARNING" "$out"
+[ "$failures" = 0 ] || grep -v TWLTEST "$out" | cut -c1-300
 finish

@@ -31,6 +31,7 @@ if (label === 'main') {
   host.listen('test-bounds', async (cases) => {
     for (const [name, args] of cases) {
       const result = await answer(name, { ...args, label: 'widget' });
+      await new Promise((r) => setTimeout(r, 500));  // a shown window's new size comes back later
       log('bounds ' + name + ' ' + JSON.stringify(args) + ' ' + result + ' inner ' +
           await answer('window_inner_size', { label: 'widget' }));
     }
