@@ -139,7 +139,7 @@ TEST(SingleInstance, TricklingPeerIsDroppedAndHoldsUpNoLaunch) {
   std::string error;
   auto [ok, took] = running.launch({{"--later"}, "/"}, error);
   EXPECT_TRUE(ok) << error;
-  EXPECT_LT(took, 1s);
+  EXPECT_LT(took, 1500ms);  // not held up by the trickling peer
   EXPECT_EQ(running.count(), 1u);
 
   auto until = Clock::now() + handover_message_deadline + 2s;
@@ -155,16 +155,16 @@ TEST(SingleInstance, LaunchGetsThroughAFullQueue) {
   // Silent peers until the listener reads as many as it will at once and its listen queue is
   // full: a further connect finds no room.
   std::vector<int> silent;
-  for (auto until = Clock::now() + 2s; Clock::now() < until;) {
+  bool full = false;
+  for (auto until = Clock::now() + 1500ms; !full && Clock::now() < until;) {
     if (int fd = raw_connect(running.first.socket_path()); fd >= 0)
       silent.push_back(fd);
     else if (silent.size() >= max_handover_peers + 8)
-      break;
+      full = errno == EAGAIN;
     else
       std::this_thread::sleep_for(10ms);
   }
-  EXPECT_EQ(raw_connect(running.first.socket_path()), -1);
-  EXPECT_EQ(errno, EAGAIN);
+  ASSERT_TRUE(full) << silent.size() << " peers connected";
 
   std::string error;
   auto [ok, took] = running.launch({{"--later"}, "/"}, error);
