@@ -42,12 +42,17 @@ mode_t mode_of(const std::string& path) {
   return info.st_mode & 0777;
 }
 
-// A peer that speaks to the socket directly, as any local process of this user could.
-int raw_connect(const std::string& path) {
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+sockaddr_un unix_address(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  return address;
+}
+
+// A peer that speaks to the socket directly, as any local process of this user could.
+int raw_connect(const std::string& path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_un address = unix_address(path);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     ::close(fd);
     return -1;
@@ -203,9 +208,7 @@ TEST(SingleInstance, ListenerOutlivesAcceptFailures) {
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
   std::vector<int> hogs;
   for (int fd; (fd = ::dup(peer)) >= 0;) hogs.push_back(fd);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, running.first.socket_path().c_str(), sizeof address.sun_path - 1);
+  sockaddr_un address = unix_address(running.first.socket_path());
   ASSERT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   std::string message = encode_handover({{"--queued"}, "/"});
   ::send(peer, message.data(), message.size(), MSG_NOSIGNAL);
@@ -242,9 +245,7 @@ TEST(SingleInstance, HandOverOnlyToAnInstanceOfThisUser) {
     if (::setgid(other_uid) != 0 || ::setuid(other_uid) != 0) ::_exit(1);
     int lock_fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0666);
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, sock.c_str(), sizeof address.sun_path - 1);
+    sockaddr_un address = unix_address(sock);
     if (lock_fd < 0 || ::flock(lock_fd, LOCK_EX) != 0 ||
         ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, 8) != 0)
