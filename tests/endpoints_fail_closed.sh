@@ -34,6 +34,9 @@ port=$(cat "$work/port")
 touch "$work/accepted"
 accepted() { wc -l <"$work/accepted"; }
 
+# A build with the sanitizers cannot look for leaks while it is traced.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
 # Every other endpoint at loopback; the one under test is set by each case.
 loopback=(TWL_ITUNES_URL=http://127.0.0.1:9 TWL_NETEASE_URL=http://127.0.0.1:9
   TWL_NETEASE_REFERER=http://127.0.0.1:9 TWL_NETEASE_DEFAULT_COVER=http://127.0.0.1:9/c.jpg

@@ -201,6 +201,8 @@ TEST(SingleInstance, ListenerOutlivesAcceptFailures) {
   Running running;
   // A peer queued while the process has no file handle left: every accept fails (EMFILE).
   int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Made before the handles run out: the sanitizers need one for checks on types they meet first.
+  std::string message = encode_handover({{"--queued"}, "/"});
   rlimit saved{};
   ::getrlimit(RLIMIT_NOFILE, &saved);
   rlimit low = saved;
@@ -210,7 +212,6 @@ TEST(SingleInstance, ListenerOutlivesAcceptFailures) {
   for (int fd; (fd = ::dup(peer)) >= 0;) hogs.push_back(fd);
   sockaddr_un address = unix_address(running.first.socket_path());
   ASSERT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  std::string message = encode_handover({{"--queued"}, "/"});
   ::send(peer, message.data(), message.size(), MSG_NOSIGNAL);
   ::shutdown(peer, SHUT_WR);
   std::this_thread::sleep_for(500ms);
@@ -292,6 +293,7 @@ TEST(RuntimeFolder, SharedOrForeignFoldersAreNotUsed) {
     foreign = folder("foreign", 0700);
     ASSERT_EQ(::chown(foreign.c_str(), other_uid, other_uid), 0);
   }
+  std::string missing = (root.path / "missing").string();
   std::string fallback = (root.path / "fallback").string();
 
   struct Case {
@@ -304,7 +306,7 @@ TEST(RuntimeFolder, SharedOrForeignFoldersAreNotUsed) {
       {nullptr, fallback, false},        {"", fallback, false},
       {"relative/dir", fallback, true},  {world.c_str(), fallback, true},
       {sticky.c_str(), fallback, true},  {group.c_str(), fallback, true},
-      {foreign.c_str(), fallback, true}, {(root.path / "missing").c_str(), fallback, true},
+      {foreign.c_str(), fallback, true}, {missing.c_str(), fallback, true},
   };
   for (const auto& c : cases) {
     RuntimeDir chosen = choose_runtime_dir(c.xdg, fallback);
