@@ -17,12 +17,16 @@ step "clang-format"
 files=$(git ls-files 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp' 'tests/*.cpp' 'tests/*.h')
 clang-format --dry-run --Werror $files
 
-step "fuzz: argument conversion and answer encoding (${TWL_FUZZ_SECONDS:-60} s)"
+# One budget for both fuzzers, shared evenly.
+fuzz_seconds=$(((${TWL_FUZZ_SECONDS:-60} + 1) / 2))
+step "fuzz: argument conversion and answer encoding, page message envelopes (2 x ${fuzz_seconds} s)"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target args_fuzz
-mkdir -p build/fuzz/corpus
-build/fuzz/args_fuzz -max_total_time="${TWL_FUZZ_SECONDS:-60}" -max_len=4096 -print_final_stats=0 \
+cmake --build --preset fuzz -j "$jobs" --target args_fuzz envelope_fuzz
+mkdir -p build/fuzz/corpus build/fuzz/envelope-corpus
+build/fuzz/args_fuzz -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
   build/fuzz/corpus 2>&1 | tail -n 3
+build/fuzz/envelope_fuzz -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
+  build/fuzz/envelope-corpus fuzz/envelope_seeds 2>&1 | tail -n 3
 
 step "unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null

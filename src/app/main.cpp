@@ -37,13 +37,16 @@ int main(int argc, char** argv) {
   twl::Host host;  // the interface list and the system information, loaded
 
   std::string error;
-  std::string runtime_dir = twl::user_runtime_dir(error);
-  if (runtime_dir.empty()) fail("no private runtime folder: " + error);
-  static twl::SingleInstance instance(runtime_dir, twl::app_metadata::identifier);
+  twl::RuntimeDir runtime_dir = twl::user_runtime_dir();
+  if (!runtime_dir.notice.empty())
+    std::fprintf(stderr, "tidewell: %s\n", runtime_dir.notice.c_str());
+  if (runtime_dir.path.empty()) fail("no private runtime folder: " + runtime_dir.error);
+  static twl::SingleInstance instance(runtime_dir.path, twl::app_metadata::identifier);
   switch (instance.role()) {
     case twl::SingleInstance::Role::Secondary:
       // Hands over and ends before any window or tray icon of its own exists.
-      instance.hand_over({args, working_folder()});
+      if (!instance.hand_over({args, working_folder()}, error))
+        fail("another instance is running but did not take this launch over: " + error);
       return 0;
     case twl::SingleInstance::Role::Failed:
       fail("cannot take the single-instance lock: " + instance.error());

@@ -52,7 +52,12 @@ class Dispatcher {
   AsyncRuntime& runtime_;
 };
 
-// Text of the rejection for a name that is no command.
+// A name from outside as it may appear in a message: control characters and bytes that are no
+// UTF-8 escaped (\x1b, \u009b), cut after `max_chars` characters with "…".
+inline constexpr std::size_t max_shown_name_chars = 64;
+std::string printable_name(std::string_view name, std::size_t max_chars = max_shown_name_chars);
+
+// Text of the rejection for a name that is no command: the name quoted and made printable.
 std::string unknown_command_text(std::string_view name);
 
 }  // namespace twl

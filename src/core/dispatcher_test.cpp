@@ -74,7 +74,61 @@ TEST(Dispatcher, UnknownNamesAndOtherCapitalisationAreLeftUnanswered) {
         << name;
   }
   EXPECT_FALSE(replied);
-  EXPECT_EQ(unknown_command_text("Plain_sum"), "command Plain_sum not found");
+}
+
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  while (times-- > 0) out += text;
+  return out;
+}
+
+TEST(Dispatcher, UnknownNamesAreQuotedPrintableAndShort) {
+  struct Case {
+    std::string name, text;
+  };
+  const Case cases[] = {
+      {"Plain_sum", "command `Plain_sum` not found"},
+      {"", "command `` not found"},
+      {"歌曲", "command `歌曲` not found"},
+      {"\x1b]0;owned\x07\n", "command `\\x1b]0;owned\\x07\\x0a` not found"},
+      {"a\x7f\xc2\x9b[2J", "command `a\\x7f\\u009b[2J` not found"},  // DEL, CSI as C1
+      {"\xff\xc0\xafok\xe2\x82", "command `\\xff\\xc0\\xafok\\xe2\\x82` not found"},
+      {std::string(10'000'000, 'a'), "command `" + std::string(64, 'a') + "…` not found"},
+      {std::string(64, 'a'), "command `" + std::string(64, 'a') + "` not found"},
+      {std::string(70, '\n'), "command `" + repeated("\\x0a", 64) + "…` not found"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(unknown_command_text(c.name), c.text) << c.text;
+}
+
+TEST(Dispatcher, CommandsWithoutArgumentsTakeOnlyAnObjectOrNull) {
+  Fixture f;
+  EXPECT_TRUE(f.call("slow_async", "{}").ok);
+  EXPECT_TRUE(f.call("slow_async", "null").ok);
+  for (auto args : {"[]", "[1]", "0", "\"x\"", "false"}) {
+    auto answer = f.call("slow_async", args);
+    EXPECT_FALSE(answer.ok) << args;
+    EXPECT_NE(answer.value.get<std::string>().find("expected an object of arguments"),
+              std::string::npos)
+        << answer.value;
+  }
+}
+
+TEST(Dispatcher, UnreadableArgumentsAndLibraryErrorsAreToldInOurWords) {
+  Fixture f;
+  EXPECT_EQ(f.call("plain_sum", "{\"a\":1,").value,
+            "invalid args for command `plain_sum`: incomplete JSON");
+  EXPECT_EQ(f.call("plain_sum", "{\"a\":1,]").value,
+            "invalid args for command `plain_sum`: invalid JSON at byte 8");
+  AsyncRuntime runtime{1};
+  Dispatcher json_error{{Command{"reads_json",
+                                 {},
+                                 CommandKind::Plain,
+                                 [](const Args&, const CallContext&) -> Answer {
+                                   return Answer::success(Json::parse("{}").at("missing"));
+                                 }}},
+                        runtime};
+  json_error.dispatch("reads_json", Json::object(), {},
+                      [](const Answer& a) { EXPECT_EQ(a.value, "command `reads_json` failed"); });
 }
 
 TEST(Dispatcher, RejectedCallsDoNotRun) {

@@ -12,8 +12,11 @@ TEST(HandOver, RoundTripsArgumentsAndFolder) {
 }
 
 TEST(HandOver, RefusesWhatIsNoHandOver) {
-  for (std::string_view text : {"", "{", "[]", "{\"args\":[1],\"cwd\":\"/\"}",
-                                "{\"args\":[],\"cwd\":null}", "{\"cwd\":\"/\"}"})
+  for (std::string_view text :
+       {"", "{", "[]", "{\"args\":[1],\"cwd\":\"/\"}", "{\"args\":[],\"cwd\":null}",
+        "{\"cwd\":\"/\"}", "{\"args\":\"--autostart\",\"cwd\":\"/\"}",
+        "{\"args\":{\"a\":\"--autostart\"},\"cwd\":\"/\"}", "{\"args\":[\"a\",null],\"cwd\":\"/\"}",
+        "{\"args\":null,\"cwd\":\"/\"}", "{\"args\":[],\"cwd\":[\"/\"]}", "[[],\"/\"]"})
     EXPECT_FALSE(decode_handover(text)) << text;
   std::string huge = "{\"args\":[\"" + std::string(max_handover_bytes, 'a') + "\"],\"cwd\":\"/\"}";
   EXPECT_FALSE(decode_handover(huge));

@@ -113,27 +113,33 @@ Json parse_args(std::string_view text, int max_depth) {
     } else if (c == '"') {
       in_string = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > max_depth) throw std::invalid_argument("arguments nest too deeply");
+      if (++depth > max_depth) throw std::invalid_argument("JSON nests too deeply");
     } else if (c == ']' || c == '}') {
       --depth;
     }
   }
   try {
     return Json::parse(text);
-  } catch (const Json::exception& e) {
-    throw std::invalid_argument(e.what());
+  } catch (const Json::parse_error& e) {
+    // Our own words: the library's text names its internals.
+    if (e.byte > text.size()) throw std::invalid_argument("incomplete JSON");
+    throw std::invalid_argument("invalid JSON at byte " + std::to_string(e.byte));
+  } catch (const Json::exception&) {
+    throw std::invalid_argument("invalid JSON");
   }
+}
+
+std::string args_shape_rejection(std::string_view command, const Json& args) {
+  if (args.is_object() || args.is_null()) return {};
+  return "invalid args for command `" + std::string(command) +
+         "`: expected an object of arguments, found " + describe(args);
 }
 
 ArgConversion convert_args(std::string_view command, std::span<const ArgSpec> specs,
                            const Json& args) {
   ArgConversion result;
-  if (specs.empty()) return result;
-  if (!args.is_object() && !args.is_null()) {
-    result.rejection = "invalid args for command `" + std::string(command) +
-                       "`: expected an object of arguments, found " + describe(args);
-    return result;
-  }
+  result.rejection = args_shape_rejection(command, args);
+  if (!result.ok() || specs.empty()) return result;
   result.args.values.reserve(specs.size());
   for (const auto& spec : specs) {
     auto it = args.is_object() ? args.find(spec.key) : args.end();

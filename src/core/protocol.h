@@ -37,10 +37,14 @@ struct ArgConversion {
 };
 
 // Parses a call's argument text. Nesting deeper than `max_depth` is refused before parsing,
-// since the JSON library recurses on nested values. Throws std::invalid_argument with the
-// reader's reason.
+// since the JSON library recurses on nested values. Throws std::invalid_argument with a short
+// reason and the byte where reading stopped.
 inline constexpr int max_args_depth = 64;
 Json parse_args(std::string_view text, int max_depth = max_args_depth);
+
+// Arguments are an object, or null for none; anything else gets this rejection text (empty when
+// the shape is right), whether or not the command declares keys.
+std::string args_shape_rejection(std::string_view command, const Json& args);
 
 // Reads the declared keys in declaration order; the first failure rejects the call.
 // Undeclared keys are ignored. `args` null counts as an empty object.

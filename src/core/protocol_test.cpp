@@ -92,7 +92,10 @@ TEST(ArgConversion, NonObjectArgumentsAreRejectedClearly) {
     EXPECT_FALSE(result.ok()) << text;
     EXPECT_NE(result.rejection.find("cmd"), std::string::npos);
   }
-  EXPECT_TRUE(convert_args("cmd", {}, Json::parse("[1]")).ok());  // nothing declared, nothing read
+  // Nothing declared: still an object or null, nothing else.
+  EXPECT_FALSE(convert_args("cmd", {}, Json::parse("[]")).ok());
+  EXPECT_TRUE(convert_args("cmd", {}, Json::parse("{\"x\":1}")).ok());
+  EXPECT_TRUE(convert_args("cmd", {}, Json(nullptr)).ok());
 }
 
 TEST(AnswerEncoding, FloatsUseShortestFormOfTheirOwnWidth) {

@@ -32,7 +32,7 @@ check "one tray icon" wait_for 10 test "$(tray_icon_count)" = 1
 check "bridge installed before the page script" wait_for 10 grep -q "TWLTEST main bridge-before-page object main" "$out"
 check "widget bridge label" grep -q "TWLTEST widget bridge-before-page object widget" "$out"
 check "invoke reaches the host" wait_for 10 grep -q 'TWLTEST main version ok "2.3.9"' "$out"
-check "unknown name rejected" grep -q "TWLTEST main unknown err command shell_execute not found" "$out"
+check "unknown name rejected" grep -qF 'TWLTEST main unknown err command `shell_execute` not found' "$out"
 check "command answered by the dispatcher" grep -qE 'TWLTEST widget stats ok \[[0-9]+,[0-9]+\]' "$out"
 check "bad argument rejected" grep -qE "TWLTEST main badargs err .*player" "$out"
 check "window list" grep -q 'TWLTEST main window-list ok \["main","widget"\]' "$out"

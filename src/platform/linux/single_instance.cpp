@@ -1,22 +1,29 @@
 #include "platform/linux/single_instance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "core/async_runtime.h"
 
 namespace twl {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr std::string_view receipt = "ok";
 
 bool make_address(const std::string& path, sockaddr_un& address) {
   std::memset(&address, 0, sizeof address);
@@ -26,78 +33,210 @@ bool make_address(const std::string& path, sockaddr_un& address) {
   return true;
 }
 
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+std::string errno_text(const std::string& what) {
+  return what + ": " + std::strerror(errno);
 }
 
-// Reads until the peer closes, up to the hand-over bound; a stalled peer times out.
-std::optional<std::string> read_message(int fd) {
-  timeval timeout{2, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  std::string text;
-  char buffer[4096];
+// Milliseconds until `deadline` for poll, at least 0.
+int remaining_ms(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+// Waits until `fd` is ready for `events`; false at the deadline.
+bool wait_ready(int fd, short events, Clock::time_point deadline) {
   while (true) {
-    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(n));
-    if (text.size() > max_handover_bytes) return std::nullopt;
+    pollfd p{fd, events, 0};
+    int n = ::poll(&p, 1, remaining_ms(deadline));
+    if (n > 0) return true;
+    if (n == 0 || errno != EINTR) return false;
   }
 }
 
-bool same_user(int fd) {
+std::optional<uid_t> peer_uid(int fd) {
   ucred peer{};
   socklen_t size = sizeof peer;
-  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return std::nullopt;
+  return peer.uid;
 }
 
-std::string errno_text(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
+// One peer being read: its message so far and the moment it runs out of time.
+struct Peer {
+  int fd;
+  std::string text;
+  Clock::time_point deadline;
+};
+
+// The listening thread: every peer in one poll loop, so a slow one holds up nobody.
+class Listener {
+ public:
+  Listener(int listen_fd, int stop_fd, std::function<void(const HandOver&)> handler)
+      : listen_fd_(listen_fd), stop_fd_(stop_fd), handler_(std::move(handler)) {}
+
+  void run() {
+    while (true) {
+      std::vector<pollfd> fds{{stop_fd_, POLLIN, 0}};
+      auto now = Clock::now();
+      bool accepting = static_cast<int>(peers_.size()) < max_handover_peers && now >= resume_;
+      if (accepting) fds.push_back({listen_fd_, POLLIN, 0});
+      Clock::time_point wake = now + milliseconds(60'000);
+      if (!accepting && static_cast<int>(peers_.size()) < max_handover_peers)
+        wake = std::min(wake, resume_);
+      for (const Peer& peer : peers_) {
+        fds.push_back({peer.fd, POLLIN, 0});
+        wake = std::min(wake, peer.deadline);
+      }
+      int n = ::poll(fds.data(), fds.size(), remaining_ms(wake));
+      if (n < 0 && errno != EINTR) break;
+      if (fds[0].revents) break;  // the instance ended
+      std::size_t first_peer = accepting ? 2 : 1;
+      for (std::size_t i = 0; i < peers_.size(); ++i)
+        if (fds[first_peer + i].revents) read_from(peers_[i]);
+      if (accepting && fds[1].revents) accept_all();
+      drop_finished();
+    }
+    for (Peer& peer : peers_) ::close(peer.fd);
+    ::close(listen_fd_);
+    ::close(stop_fd_);
+  }
+
+ private:
+  void accept_all() {
+    while (static_cast<int>(peers_.size()) < max_handover_peers) {
+      int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (fd < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) pause_accepting();
+        return;
+      }
+      backoff_ = milliseconds(0);
+      if (peer_uid(fd) != ::getuid()) {
+        ::close(fd);  // another user's process: not heard at all
+        continue;
+      }
+      peers_.push_back({fd, {}, Clock::now() + handover_message_deadline});
+    }
+  }
+
+  // Out of file handles or memory: the pending peers stay queued; try again shortly, less often
+  // while it lasts.
+  void pause_accepting() {
+    backoff_ = std::clamp(backoff_ * 2, milliseconds(50), milliseconds(1000));
+    resume_ = Clock::now() + backoff_;
+  }
+
+  void read_from(Peer& peer) {
+    char buffer[4096];
+    while (peer.fd >= 0) {
+      ssize_t n = ::recv(peer.fd, buffer, sizeof buffer, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      if (n < 0) return close_peer(peer);
+      if (n == 0) return finish(peer);
+      peer.text.append(buffer, static_cast<std::size_t>(n));
+      if (peer.text.size() > max_handover_bytes) return close_peer(peer);
+    }
+  }
+
+  void finish(Peer& peer) {
+    // The receipt says the hand-over was taken: it follows the handler. Two bytes into an empty
+    // socket buffer never block.
+    if (std::optional<HandOver> handover = decode_handover(peer.text)) {
+      handler_(*handover);
+      ::send(peer.fd, receipt.data(), receipt.size(), MSG_NOSIGNAL);
+    }
+    close_peer(peer);
+  }
+
+  static void close_peer(Peer& peer) {
+    ::close(peer.fd);
+    peer.fd = -1;
+  }
+
+  void drop_finished() {
+    auto now = Clock::now();
+    for (Peer& peer : peers_)
+      if (peer.fd >= 0 && now >= peer.deadline) close_peer(peer);
+    std::erase_if(peers_, [](const Peer& peer) { return peer.fd < 0; });
+  }
+
+  int listen_fd_;
+  int stop_fd_;
+  std::function<void(const HandOver&)> handler_;
+  std::vector<Peer> peers_;
+  Clock::time_point resume_{};
+  milliseconds backoff_{0};
+};
+
+// Empty when `path` is a folder of this user's that no one else can write to.
+std::string shared_folder_problem(const char* path) {
+  struct stat info {};
+  if (::stat(path, &info) != 0) return std::strerror(errno);
+  if (!S_ISDIR(info.st_mode)) return "not a folder";
+  if (info.st_uid != ::getuid()) return "owned by another user";
+  if ((info.st_mode & 022) != 0) return "writable by others";
+  return {};
 }
 
 }  // namespace
 
-std::string user_runtime_dir(std::string& error) {
-  if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir == '/') return dir;
-  std::string dir = "/tmp/tidewell-" + std::to_string(::getuid());
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = errno_text(dir.c_str());
-    return {};
+RuntimeDir choose_runtime_dir(const char* xdg_runtime_dir, const std::string& fallback) {
+  RuntimeDir chosen;
+  if (xdg_runtime_dir && *xdg_runtime_dir) {
+    std::string problem =
+        *xdg_runtime_dir == '/' ? shared_folder_problem(xdg_runtime_dir) : "not an absolute path";
+    if (problem.empty()) {
+      chosen.path = xdg_runtime_dir;
+      return chosen;
+    }
+    chosen.notice = "XDG_RUNTIME_DIR (" + std::string(xdg_runtime_dir) +
+                    ") is not used: " + problem + "; using " + fallback;
+  }
+  if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) {
+    chosen.error = errno_text(fallback);
+    return chosen;
   }
   struct stat info {};
-  if (::lstat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-      (info.st_mode & 077) != 0) {
-    error = dir + " is not a private folder of this user";
-    return {};
+  if (::lstat(fallback.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+    chosen.error = fallback + " is not a private folder of this user";
+    return chosen;
   }
-  return dir;
+  chosen.path = fallback;
+  return chosen;
+}
+
+RuntimeDir user_runtime_dir() {
+  return choose_runtime_dir(std::getenv("XDG_RUNTIME_DIR"),
+                            "/tmp/tidewell-" + std::to_string(::getuid()));
 }
 
 SingleInstance::SingleInstance(std::string runtime_dir, std::string app_id)
     : dir_(std::move(runtime_dir)), app_id_(std::move(app_id)) {
   std::string lock_path = dir_ + "/" + app_id_ + ".lock";
   lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (lock_fd_ < 0) {
-    error_ = errno_text(lock_path.c_str());
+  struct stat info {};
+  if (lock_fd_ < 0 || ::fstat(lock_fd_, &info) != 0) {
+    error_ = errno_text(lock_path);
+    return;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error_ = lock_path + ": not a regular file";
     return;
   }
   if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
       role_ = Role::Secondary;
     } else {
-      error_ = errno_text(lock_path.c_str());
+      error_ = errno_text(lock_path);
     }
     ::close(lock_fd_);
     lock_fd_ = -1;
     return;
   }
+  // Through the descriptor: no symlink followed, and the umask (process-wide, other threads
+  // run) left alone.
+  ::fchmod(lock_fd_, 0600);
   // Holding the lock, any socket file left by an ended instance is ours to replace.
   sockaddr_un address;
   std::string path = socket_path();
@@ -106,23 +245,21 @@ SingleInstance::SingleInstance(std::string runtime_dir, std::string app_id)
     return;
   }
   ::unlink(path.c_str());
-  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  mode_t old_mask = ::umask(077);  // the socket exists as 0600 from its first moment
-  bool bound = listen_fd_ >= 0 &&
+  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  // On Linux the socket file takes the socket's own mode (less the umask) when bound: it exists
+  // as 0600 from its first moment.
+  bool bound = listen_fd_ >= 0 && ::fchmod(listen_fd_, 0600) == 0 &&
                ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::umask(old_mask);
   if (!bound || ::listen(listen_fd_, 8) != 0) {
-    error_ = errno_text(path.c_str());
+    error_ = errno_text(path);
     return;
   }
-  ::chmod(path.c_str(), 0600);
   role_ = Role::Primary;
 }
 
 SingleInstance::~SingleInstance() {
-  if (listening_) {
-    // Wakes the listening thread out of accept; it ends and the descriptor stays with it.
-    ::shutdown(listen_fd_, SHUT_RDWR);
+  if (stop_fd_ >= 0) {
+    ::close(stop_fd_);  // the listener wakes, closes its descriptors and ends
   } else if (listen_fd_ >= 0) {
     ::close(listen_fd_);
   }
@@ -134,48 +271,89 @@ std::string SingleInstance::socket_path() const {
 }
 
 void SingleInstance::listen(std::function<void(const HandOver&)> handler) {
-  if (role_ != Role::Primary) return;
-  int fd = listen_fd_;
-  listening_ = true;
-  spawn_detached([fd, handler = std::move(handler)] {
-    while (true) {
-      int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) {
-        if (errno == EINTR || errno == ECONNABORTED) continue;
-        return;
-      }
-      std::optional<HandOver> handover;
-      if (same_user(client)) {
-        if (auto text = read_message(client)) handover = decode_handover(*text);
-      }
-      if (handover) write_all(client, "ok");
-      ::close(client);
-      if (handover) handler(*handover);
-    }
-  });
+  if (role_ != Role::Primary || stop_fd_ >= 0) return;
+  int stop[2];
+  if (::pipe2(stop, O_CLOEXEC) != 0) return;
+  auto listener = std::make_shared<Listener>(listen_fd_, stop[0], std::move(handler));
+  if (!spawn_detached([listener] { listener->run(); })) {
+    ::close(stop[0]);
+    ::close(stop[1]);
+    return;
+  }
+  stop_fd_ = stop[1];
 }
 
-bool SingleInstance::hand_over(const HandOver& handover) const {
+bool SingleInstance::hand_over(const HandOver& handover, std::string& error) const {
   sockaddr_un address;
-  if (!make_address(socket_path(), address)) return false;
-  // The running instance binds its socket right after taking the lock: a launch in that
-  // instant retries briefly.
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-      bool sent = write_all(fd, encode_handover(handover)) && ::shutdown(fd, SHUT_WR) == 0;
-      char reply[2];
-      timeval timeout{2, 0};
-      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-      sent = sent && ::recv(fd, reply, sizeof reply, MSG_WAITALL) == 2;
-      ::close(fd);
-      return sent;
-    }
-    ::close(fd);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (!make_address(socket_path(), address)) {
+    error = socket_path() + ": path too long";
+    return false;
   }
-  return false;
+  const auto deadline = Clock::now() + handover_launch_deadline;
+  const std::string no_answer =
+      "no answer within " + std::to_string(handover_launch_deadline.count() / 1000) + " s";
+  int fd = -1;
+  while (true) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+      error = errno_text("socket");
+      return false;
+    }
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+    int reason = errno;
+    ::close(fd);
+    // Not bound yet (the instance has only just taken the lock), or its queue is full: again,
+    // until the deadline.
+    if (reason != ENOENT && reason != ECONNREFUSED && reason != EAGAIN && reason != EINTR) {
+      errno = reason;
+      error = errno_text(socket_path());
+      return false;
+    }
+    if (Clock::now() + milliseconds(50) >= deadline) {
+      error = no_answer;
+      return false;
+    }
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  auto fail = [&](std::string text) {
+    ::close(fd);
+    error = std::move(text);
+    return false;
+  };
+  if (std::optional<uid_t> owner = peer_uid(fd); owner != ::getuid())
+    return fail(socket_path() + " belongs to another user" +
+                (owner ? " (uid " + std::to_string(*owner) + ")" : ""));
+
+  std::string message = encode_handover(handover);
+  std::string_view left = message;
+  while (!left.empty()) {
+    ssize_t n = ::send(fd, left.data(), left.size(), MSG_NOSIGNAL);
+    if (n > 0) {
+      left.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!wait_ready(fd, POLLOUT, deadline)) return fail(no_answer);
+    } else {
+      return fail(errno_text("sending the hand-over"));
+    }
+  }
+  ::shutdown(fd, SHUT_WR);
+  std::string reply;
+  char buffer[8];
+  while (reply.size() < receipt.size()) {
+    if (!wait_ready(fd, POLLIN, deadline)) return fail(no_answer);
+    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n <= 0) return fail("the running instance refused the hand-over");
+    reply.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (reply != receipt) {
+    error = "the running instance refused the hand-over";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace twl

@@ -1,13 +1,22 @@
 #pragma once
 // One running instance per user: a lock file held with flock and a unix socket for hand-overs,
-// both mode 0600 in a 0700 folder of the user's own ($XDG_RUNTIME_DIR).
+// both mode 0600 in a folder that only this user can write to ($XDG_RUNTIME_DIR when it is one,
+// else a private folder of ours under /tmp).
+#include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "core/handover.h"
 
 namespace twl {
+
+// The listener gives a peer this long for its whole message, however it trickles in.
+inline constexpr std::chrono::milliseconds handover_message_deadline{2000};
+// A launch gives up handing over after this long in all: connecting (the running instance may
+// still be binding its socket, or its queue may be full), sending and waiting for the receipt.
+inline constexpr std::chrono::milliseconds handover_launch_deadline{5000};
+// Hand-overs read at the same time; further peers wait in the listen queue.
+inline constexpr int max_handover_peers = 16;
 
 class SingleInstance {
  public:
@@ -23,12 +32,14 @@ class SingleInstance {
   Role role() const { return role_; }
   const std::string& error() const { return error_; }
 
-  // Primary: answers every hand-over on a detached thread, calling `handler` there. Only peers of
-  // the same user are heard.
+  // Primary: answers hand-overs on a detached thread, calling `handler` there for each complete
+  // one. Only peers of the same user are heard; a slow peer is dropped at its deadline and does
+  // not hold up the others; an accept error (out of file handles, say) only pauses the listener.
   void listen(std::function<void(const HandOver&)> handler);
 
-  // Secondary: sends the hand-over; false when the running instance could not be reached.
-  bool hand_over(const HandOver& handover) const;
+  // Secondary: sends the hand-over to the running instance, which must belong to this user, and
+  // waits for its receipt, within `handover_launch_deadline`. False with `error` otherwise.
+  bool hand_over(const HandOver& handover, std::string& error) const;
 
   std::string socket_path() const;
 
@@ -39,11 +50,21 @@ class SingleInstance {
   std::string error_;
   int lock_fd_ = -1;
   int listen_fd_ = -1;
-  bool listening_ = false;
+  int stop_fd_ = -1;  // write end of the listener's stop pipe: closing it ends the listener
 };
 
-// The user's runtime folder: $XDG_RUNTIME_DIR, else a 0700 folder of ours under /tmp that is
-// checked to be a real folder owned by us. Empty with `error` set when neither is safe.
-std::string user_runtime_dir(std::string& error);
+struct RuntimeDir {
+  std::string path;    // empty when there is no safe folder
+  std::string error;   // why, when `path` is empty
+  std::string notice;  // set when $XDG_RUNTIME_DIR was passed over, and why
+};
+
+// `xdg_runtime_dir` (null when unset) is used only when it is a folder owned by this user that
+// no one else can write to; otherwise `fallback` is made (0700) and used if it is a real folder,
+// owned by this user, with no rights for anyone else.
+RuntimeDir choose_runtime_dir(const char* xdg_runtime_dir, const std::string& fallback);
+
+// From the environment; the fallback is /tmp/tidewell-<uid>.
+RuntimeDir user_runtime_dir();
 
 }  // namespace twl

@@ -47,9 +47,10 @@ int scale_of(const ShellWindow& w) {
   return gtk_widget_get_scale_factor(GTK_WIDGET(w.window));
 }
 
-// GTK works in logical pixels; the pages give and get physical ones.
-int to_logical(double physical, int scale) {
-  return static_cast<int>(std::lround(physical / scale));
+// The whole screen (every monitor), in GTK's logical pixels.
+LogicalSize screen_size(ShellWindow& w) {
+  GdkWindow* root = gdk_screen_get_root_window(gtk_widget_get_screen(GTK_WIDGET(w.window)));
+  return {gdk_window_get_width(root), gdk_window_get_height(root)};
 }
 
 Json monitor_of(ShellWindow& w) {
@@ -71,6 +72,7 @@ Json monitor_of(ShellWindow& w) {
 
 struct PopupState {
   BridgeReply* reply;
+  GtkWidget* menu;
   std::optional<std::string> chosen;
 };
 
@@ -83,6 +85,8 @@ gboolean answer_popup(gpointer data) {
   auto* state = static_cast<PopupState*>(data);
   BridgeReply::send(state->reply,
                     Answer::success(state->chosen ? Json(*state->chosen) : Json(nullptr)));
+  // Closed for good: each popup is a menu and an X window of its own.
+  gtk_widget_destroy(state->menu);
   delete state;
   return G_SOURCE_REMOVE;
 }
@@ -99,7 +103,7 @@ void popup_menu(ShellWindow& caller, const Json& args, BridgeReply* reply) {
   double x = number_arg("menu_popup", args, "x");
   double y = number_arg("menu_popup", args, "y");
   GtkWidget* menu = gtk_menu_new();
-  auto* state = new PopupState{reply, std::nullopt};
+  auto* state = new PopupState{reply, menu, std::nullopt};
   for (const Json& item : items) {
     const Json& id = member(item, "id");
     const Json& text = member(item, "text");
@@ -195,17 +199,23 @@ Answer run(Shell& shell, ShellWindow& caller, std::string_view name, const Json&
     return Answer::success(Json{{"width", width * scale}, {"height", height * scale}});
   }
   if (name == "window_set_size") {
-    int width = to_logical(number_arg(name, args, "width"), scale);
-    int height = to_logical(number_arg(name, args, "height"), scale);
-    if (width < 1 || height < 1) throw BadArgs{"invalid args for `window_set_size`: empty size"};
+    double width = number_arg(name, args, "width");
+    double height = number_arg(name, args, "height");
+    std::string rejection;
+    auto size = window_size_rule(width, height, scale, screen_size(w), rejection);
+    if (!size) throw BadArgs{rejection};
     if (!gtk_window_get_resizable(window))
-      gtk_widget_set_size_request(GTK_WIDGET(w.view), width, height);
-    gtk_window_resize(window, width, height);
+      gtk_widget_set_size_request(GTK_WIDGET(w.view), size->width, size->height);
+    gtk_window_resize(window, size->width, size->height);
     return Answer::success();
   }
   if (name == "window_set_position") {
-    gtk_window_move(window, to_logical(number_arg(name, args, "x"), scale),
-                    to_logical(number_arg(name, args, "y"), scale));
+    double x = number_arg(name, args, "x");
+    double y = number_arg(name, args, "y");
+    std::string rejection;
+    auto at = window_position_rule(x, y, scale, rejection);
+    if (!at) throw BadArgs{rejection};
+    gtk_window_move(window, at->x, at->y);
     return Answer::success();
   }
   if (name == "window_set_always_on_top") {
@@ -244,6 +254,7 @@ Answer run(Shell& shell, ShellWindow& caller, std::string_view name, const Json&
 void run_shell_facility(Shell& shell, ShellWindow& caller, std::string_view name, const Json& args,
                         BridgeReply* reply) {
   try {
+    if (std::string shape = args_shape_rejection(name, args); !shape.empty()) throw BadArgs{shape};
     if (name == "menu_popup") {
       popup_menu(caller, args, reply);
       return;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/app_metadata.h"
+#include "core/bridge_envelope.h"
 #include "core/shell_facilities.h"
 #include "platform/linux/gui/bridge_reply.h"
 #include "platform/linux/gui/facilities.h"
@@ -327,36 +328,24 @@ gboolean Shell::on_script_message(WebKitUserContentManager*, JSCValue* value,
     BridgeReply::send(pending, Answer::failure("not allowed"));
     return TRUE;
   }
-  Json message;
-  try {
-    gchar* text = jsc_value_to_string(value);
-    std::string owned = text ? text : "";
-    g_free(text);
-    message = parse_args(owned);
-    if (!message.is_object() || !message.contains("kind")) throw std::invalid_argument("no kind");
-  } catch (const std::exception& e) {
-    BridgeReply::send(pending, Answer::failure(std::string("malformed message: ") + e.what()));
+  // The bridge script posts text; a page script may post anything.
+  Envelope envelope = EnvelopeRejection{"malformed message: not text"};
+  if (GBytes* bytes = jsc_value_is_string(value) ? jsc_value_to_string_as_bytes(value) : nullptr) {
+    gsize size = 0;
+    const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    envelope = parse_envelope(std::string_view(data ? data : "", size));
+    g_bytes_unref(bytes);
+  }
+  if (auto* rejected = std::get_if<EnvelopeRejection>(&envelope)) {
+    BridgeReply::send(pending, Answer::failure(rejected->text));
     return TRUE;
   }
-
-  const std::string kind = message.value("kind", "");
-  if (kind == "emit") {
-    const Json& event = message["event"];
-    if (!event.is_string()) {
-      BridgeReply::send(pending, Answer::failure("event name must be a string"));
-      return TRUE;
-    }
-    Json payload = message.contains("payload") ? message["payload"] : Json(nullptr);
-    shell.deliver(event.get<std::string>(), encode_json(payload));
+  if (auto* emit = std::get_if<EmitEnvelope>(&envelope)) {
+    shell.deliver(emit->event, encode_json(emit->payload));
     BridgeReply::send(pending, Answer::success());
     return TRUE;
   }
-  if (kind != "invoke" || !message["name"].is_string()) {
-    BridgeReply::send(pending, Answer::failure("malformed message"));
-    return TRUE;
-  }
-  const std::string name = message["name"].get<std::string>();
-  const Json& args = message.contains("args") ? message["args"] : Json(nullptr);
+  const auto& [name, args] = std::get<InvokeEnvelope>(envelope);
   CallContext context{caller.label};
   bool known = target->dispatcher->dispatch(
       name, args, context, [pending](const Answer& answer) { BridgeReply::send(pending, answer); });

@@ -1,7 +1,5 @@
 #include "platform/linux/gui/status_icon_tray.h"
 
-#include "core/app_metadata.h"
-
 // GtkStatusIcon is the toolkit's only XEmbed tray icon; it is deprecated in favour of nothing
 // that speaks that protocol.
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -51,7 +49,10 @@ bool create_status_icon_tray(GdkPixbuf* icon, const char* tooltip, GtkMenu* menu
     return false;
   }
   auto* tray = new StatusIconTray{status, menu, handlers};
-  gtk_status_icon_set_name(status, app_metadata::identifier);
+  // No gtk_status_icon_set_name: on an icon that exists it destroys the icon's window and makes
+  // a new one while the tray is still embedding the first, which upsets GDK's count of frozen
+  // updates on the new window (a Gdk-CRITICAL about thawing toplevel updates at every other
+  // start). The icon keeps the program's own window class.
   gtk_status_icon_set_title(status, tooltip);
   gtk_status_icon_set_tooltip_text(status, tooltip);
   g_signal_connect(status, "button-press-event", G_CALLBACK(on_press), tray);
