@@ -22,11 +22,13 @@ void report_error(const char* text) {
 // Everything one connection knows. Lives on the capturing thread's stack; every callback runs
 // on that thread, inside the main loop.
 struct Session {
-  Session(const LoopbackCapture::Delivery& d, std::chrono::milliseconds p)
-      : deliver(d), period(p) {}
+  Session(const LoopbackCapture::Delivery& d, std::chrono::milliseconds p,
+          std::chrono::milliseconds f)
+      : deliver(d), period(p), fragment(f) {}
 
   const LoopbackCapture::Delivery& deliver;
   std::chrono::milliseconds period;
+  std::chrono::milliseconds fragment;
   pa_context* context = nullptr;
   pa_stream* stream = nullptr;
   std::string sink;  // the sink whose monitor `stream` records
@@ -46,8 +48,8 @@ struct Session {
     pending.clear();
   }
 
-  // The monitor delivers what the server has at hand; the analysis gets whole periods, as an
-  // audio device's period would hand them over.
+  // The monitor hands over fragments of several periods (or whatever the server has at hand);
+  // the analysis gets whole periods, as an audio device's period would hand them over.
   void take(const float* samples, std::size_t count) {
     pending.insert(pending.end(), samples, samples + count);
     std::size_t used = 0;
@@ -91,13 +93,12 @@ void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
                             info->sample_spec.channels};
   pa_stream* stream = pa_stream_new(session.context, "Spectrum", &spec, &info->channel_map);
   if (!stream) return;  // no stream can be built: no capture, no message
-  // Without a fragment size the server hands a record stream seconds of audio at once; 10 ms
-  // is the period an audio device's shared mode works with. DONT_MOVE: when the sink goes, the
-  // stream ends rather than being moved to a microphone.
+  // Without a fragment size the server hands a record stream seconds of audio at once.
+  // DONT_MOVE: when the sink goes, the stream ends rather than being moved to a microphone.
   pa_buffer_attr attr;
   std::memset(&attr, 0xff, sizeof attr);
   attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(
-      static_cast<pa_usec_t>(std::chrono::microseconds(session.period).count()), &spec));
+      static_cast<pa_usec_t>(std::chrono::microseconds(session.fragment).count()), &spec));
   pa_stream_set_read_callback(stream, on_read, &session);
   pa_stream_set_state_callback(stream, on_stream_state, &session);
   if (pa_stream_connect_record(
@@ -114,7 +115,7 @@ void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
   const std::size_t frames =
       static_cast<std::size_t>(spec.rate) * static_cast<std::size_t>(session.period.count()) / 1000;
   session.period_samples = std::max<std::size_t>(frames, 1) * spec.channels;
-  session.pending.reserve(session.period_samples * 4);
+  session.pending.reserve(attr.fragsize / sizeof(float) + 2 * session.period_samples);
 }
 
 void on_server(pa_context* context, const pa_server_info* info, void* data) {
@@ -146,8 +147,9 @@ void on_event(pa_context*, pa_subscription_event_type_t type, std::uint32_t, voi
 }  // namespace
 
 PulseLoopbackCapture::PulseLoopbackCapture(std::string server, std::chrono::milliseconds retry,
-                                           std::chrono::milliseconds period)
-    : server_(std::move(server)), retry_(retry), period_(period) {}
+                                           std::chrono::milliseconds period,
+                                           std::chrono::milliseconds fragment)
+    : server_(std::move(server)), retry_(retry), period_(period), fragment_(fragment) {}
 
 void PulseLoopbackCapture::run(const Delivery& deliver) {
   while (!stopping_) {
@@ -171,7 +173,7 @@ void PulseLoopbackCapture::capture_once(const Delivery& deliver) {
     std::lock_guard lock(mutex_);
     loop_ = loop;
   }
-  Session session{deliver, period_};
+  Session session{deliver, period_, fragment_};
   session.context = pa_context_new(pa_mainloop_get_api(loop), "Tidewell");
   if (session.context &&
       pa_context_connect(session.context, server_.empty() ? nullptr : server_.c_str(),
