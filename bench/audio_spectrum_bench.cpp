@@ -1,6 +1,7 @@
 // Analysing one captured stereo buffer (mix, window, FFT, bands, one smoothing step) against
 // its budget: 1 % of the buffer's period at 48 kHz. "percent_of_period" is the time of one
-// analysis as a percentage of the period; the budget is 1.
+// analysis (CPU time) as a percentage of the period; the budget is 1. Google Benchmark prints
+// it with the "s" of an inverted rate: 0.024s there means 0.024 %.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
