@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxrandr-dev
   xvfb xdotool x11-utils imagemagick openbox trayer xcompmgr dbus dbus-x11
-  pulseaudio pulseaudio-utils playerctl libnotify-bin sox iproute2 strace
+  pulseaudio pulseaudio-utils playerctl libnotify-bin sox iproute2 strace cava
   python3-dbus python3-gi chromium x11-xserver-utils libglib2.0-bin fonts-noto-cjk fonts-noto-color-emoji
 )
 

@@ -1,12 +1,25 @@
 #include "app/background_threads.h"
 
 #include "app/power_volume_watcher.h"
+#include "core/audio_spectrum.h"
+#include "platform/complex_fft.h"
 #include "platform/linux/dbus_notification_monitor.h"
+#include "platform/loopback_capture.h"
 
 namespace twl {
 
-bool start_audio_capture_thread(Host&, std::string&) {
-  return true;
+bool start_audio_capture_thread(Host& host, std::string& error) {
+  // The capture thread is also the one that delivers buffers: the analysis runs on it, with its
+  // own FFT plans. Capture and host both last until the process ends.
+  bool started = spawn_detached([&host] {
+    auto fft = make_complex_fft();
+    SpectrumAnalyser analyser(*fft);
+    make_loopback_capture()->run([&](std::span<const float> samples, std::size_t channels) {
+      analyser.analyse(samples, channels, host.spectrum);
+    });
+  });
+  if (!started) error = "could not start the audio capture thread";
+  return started;
 }
 
 bool start_power_volume_watcher_thread(Host& host, std::string& error) {
