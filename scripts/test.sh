@@ -17,16 +17,19 @@ step "clang-format"
 files=$(git ls-files 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp' 'tests/*.cpp' 'tests/*.h')
 clang-format --dry-run --Werror $files
 
-# One budget for both fuzzers, shared evenly.
-fuzz_seconds=$(((${TWL_FUZZ_SECONDS:-60} + 1) / 2))
-step "fuzz: argument conversion and answer encoding, page message envelopes (2 x ${fuzz_seconds} s)"
+# One budget for every fuzzer, shared evenly; each keeps its corpus between runs.
+fuzzers=(args_fuzz envelope_fuzz markup_text_fuzz)
+fuzz_seconds=$(((${TWL_FUZZ_SECONDS:-60} + ${#fuzzers[@]} - 1) / ${#fuzzers[@]}))
+step "fuzz: argument conversion, page message envelopes, notification markup (${#fuzzers[@]} x ${fuzz_seconds} s)"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs" --target args_fuzz envelope_fuzz
-mkdir -p build/fuzz/corpus build/fuzz/envelope-corpus
-build/fuzz/args_fuzz -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
-  build/fuzz/corpus 2>&1 | tail -n 3
-build/fuzz/envelope_fuzz -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
-  build/fuzz/envelope-corpus fuzz/envelope_seeds 2>&1 | tail -n 3
+cmake --build --preset fuzz -j "$jobs" --target "${fuzzers[@]}"
+for fuzzer in "${fuzzers[@]}"; do
+  seeds=()
+  [ -d "fuzz/${fuzzer%_fuzz}_seeds" ] && seeds=("fuzz/${fuzzer%_fuzz}_seeds")
+  mkdir -p "build/fuzz/$fuzzer-corpus"
+  "build/fuzz/$fuzzer" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
+    "build/fuzz/$fuzzer-corpus" "${seeds[@]}" 2>&1 | tail -n 3
+done
 
 step "unit tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize >/dev/null
