@@ -298,8 +298,11 @@ export const tests = {
     await p.run(5000)
     yes(await canvasHas(p, '.sparkline', [0x3b, 0x82, 0xf6]), 'light sparkline')
     await p.page.emulateMedia({ colorScheme: 'dark' })
+    // The browser reports a media query change at its next rendering step, in real time.
+    const isDark = () => p.page.evaluate(() => document.documentElement.classList.contains('dark-theme'))
+    for (let i = 0; i < 50 && !(await isDark()); i++) await new Promise((r) => setTimeout(r, 100))
     await p.run(100)
-    is(await p.page.evaluate(() => document.documentElement.classList.contains('dark-theme')), true)
+    is(await isDark(), true)
     yes(await canvasHas(p, '.sparkline', [0x60, 0xa5, 0xfa]), 'dark sparkline')
     yes(!(await canvasHas(p, '.sparkline', [0x3b, 0x82, 0xf6])), 'no light colour left')
     await p.page.locator('.stats-toggle').click()
