@@ -18,10 +18,11 @@ set(CPACK_PACKAGE_CONTACT "The Tidewell developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Desktop island with network speed, system load, media and notifications")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A capsule at the top centre of the screen showing download and upload speed, processor\n\
-and memory load, the media player's track with cover, spectrum and controls, the newest\n\
-notification of other programs and short system messages, plus a settings panel with\n\
-traffic statistics, a tray icon and start at logon.")
+    "A capsule at the top centre of the screen showing download and upload\n\
+speed, processor and memory load, the media player's track with cover,\n\
+spectrum and controls, the newest notification of other programs and short\n\
+system messages, plus a settings panel with traffic statistics, a tray icon\n\
+and start at logon.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # Also for packages made from the debug tree (the package test): no debug symbols shipped.
 set(CPACK_STRIP_FILES ON)
