@@ -92,3 +92,17 @@ popup_menu_shown() {  # a mapped popup menu window of the program
   done
   return 1
 }
+# tray_quit: "强制退出" from the tray icon's menu; the program's exit status.
+tray_quit() {
+  wait_for 10 test "$(tray_icon_count)" = 1
+  tray_click 3
+  # A grab that is still ending (a menu just closed) can swallow the first click.
+  if ! wait_for 5 popup_menu_shown; then
+    sleep 1
+    tray_click 3
+    wait_for 5 popup_menu_shown || return 125
+  fi
+  sleep 0.2
+  xdotool key Down Return
+  wait_exit "$program_pid" 10
+}

@@ -92,20 +92,6 @@ menu_click_last() {
   read -r x y w h <<<"$(geometry "$id")"
   xdotool mousemove --sync $((x + w / 2)) $((y + h - h / 10)) sleep 0.2 click 1
 }
-# quit: "强制退出" from the tray icon's menu; the program's exit status.
-quit() {
-  wait_for 10 test "$(tray_icon_count)" = 1
-  tray_click 3
-  # A grab that is still ending (a menu just closed) can swallow the first click.
-  if ! wait_for 5 popup_menu_shown; then
-    sleep 1
-    tray_click 3
-    wait_for 5 popup_menu_shown || return 125
-  fi
-  sleep 0.2
-  xdotool key Down Return
-  wait_exit "$program_pid" 10
-}
 # A toast resizes the island and covers it for gestures: wait until it is back at rest.
 rest_at() { wait_for 8 at "$1" && sleep 0.8; }
 
@@ -210,14 +196,14 @@ check "shown again, still at the top centre" settled_at 5 "$top_centre"
 check "painted again" wait_for 5 painted
 shot shown-again
 
-quit; status=$?
+tray_quit; status=$?
 check "quits ($status)" test "$status" = 0
 
 # ---- the pinned setting stored before the start ------------------------------------------------
 # A first run whose main page stores the setting as the main panel does.
 TWL_UI_DIR=$here/pages_seed_pin start_program "$desktop_root/seed.out"
 check "setting stored" wait_for 15 grep -q "TWLTEST seeded true" "$desktop_root/seed.out"
-quit; status=$?
+tray_quit; status=$?
 check "seed run quits ($status)" test "$status" = 0
 
 start_program "$desktop_root/run2.out"
@@ -227,7 +213,7 @@ check "stored pin: shown" is_viewable "$widget"
 check "stored pin: painted" wait_for 10 painted
 emit control-pin-taskbar '{"enabled":false}'
 check "stored pin: unpinned to the top centre" settled_at 10 "$top_centre"
-quit; status=$?
+tray_quit; status=$?
 check "second run quits ($status)" test "$status" = 0
 
 # ---- scale factor 2: both dockings and the resize chain in physical pixels ---------------------

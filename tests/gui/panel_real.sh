@@ -85,18 +85,6 @@ click_panel() {  # click_panel OUTPUT KEY: a real click on the control the obser
   xdotool mousemove --sync $((x + ${at%,*})) $((y + ${at#*,})) click 1
   sleep 0.3
 }
-quit() {  # "强制退出" from the tray icon's menu; the program's exit status
-  wait_for 10 test "$(tray_icon_count)" = 1
-  tray_click 3
-  if ! wait_for 5 popup_menu_shown; then
-    sleep 1
-    tray_click 3
-    wait_for 5 popup_menu_shown || return 125
-  fi
-  sleep 0.2
-  xdotool key Down Return
-  wait_exit "$program_pid" 10
-}
 # day_total OUTPUT [which]: the sum of up + down over the days of the last (or first) stats seen
 day_total() {
   local text
@@ -144,7 +132,7 @@ check "island colour light: the island turns white" \
 check "the panel stored both" wait_for 3 grep -q "灵动岛颜色切换为: white" "$out1"
 click_panel "$out1" at-settings-button  # back to the cards
 if [ "$private_net" = 0 ]; then
-  quit; status=$?
+  tray_quit; status=$?
   check "quits through 强制退出 ($status)" test "$status" = 0
   finish
 fi
@@ -158,7 +146,7 @@ carried=$(link_bytes)
 check "saved again within every five samples ($(saves "$out1") saves)" test "$(saves "$out1")" -ge 2
 logged1=$(day_total "$out1")
 sleep 1.5
-quit; status=$?
+tray_quit; status=$?
 check "quits through 强制退出 ($status)" test "$status" = 0
 sleep 1
 saved1=$(stored_total)
@@ -184,7 +172,7 @@ click_panel "$out2" at-stats-button  # the switch saves
 sleep 0.5
 switched=$(day_total "$out2")
 check "the card switch saved the new traffic on top ($switched > $saved1)" test "$switched" -gt "$saved1"
-quit; status=$?
+tray_quit; status=$?
 check "second run quits ($status)" test "$status" = 0
 sleep 1
 saved2=$(stored_total)
@@ -199,7 +187,7 @@ check "an invalid release address: no update ($(logged "$out3" update-link))" \
   test "$(logged "$out3" update-link)" = 检查更新
 check "after the restart every saved byte is there ($(day_total "$out3" first) of $saved2)" \
   test "$(day_total "$out3" first)" = "$saved2"
-quit; status=$?
+tray_quit; status=$?
 check "third run quits ($status)" test "$status" = 0
 
 finish

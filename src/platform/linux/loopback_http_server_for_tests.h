@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/linux/loopback_listener_for_tests.h"
+
 namespace twl::testing {
 
 class LoopbackHttpServer {
@@ -29,15 +31,6 @@ class LoopbackHttpServer {
 
   explicit LoopbackHttpServer(Reply reply) : reply_(std::move(reply)) {
     if (::pipe2(stop_, O_CLOEXEC) != 0) stop_[0] = stop_[1] = -1;
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    ::listen(listener_, 16);
     acceptor_ = std::thread([this] { accept_loop(); });
   }
 
@@ -45,14 +38,13 @@ class LoopbackHttpServer {
     [[maybe_unused]] auto written = ::write(stop_[1], "x", 1);
     acceptor_.join();
     for (auto& t : handlers_) t.join();
-    ::close(listener_);
     ::close(stop_[0]);
     ::close(stop_[1]);
   }
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(listener_.port()); }
 
   // Each request as received: request line, headers, blank line and body.
   std::vector<std::string> requests() const {
@@ -70,8 +62,8 @@ class LoopbackHttpServer {
 
   void accept_loop() {
     for (;;) {
-      if (!wait(listener_, POLLIN, -1)) return;
-      int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (!wait(listener_.fd(), POLLIN, -1)) return;
+      int client = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) continue;
       handlers_.emplace_back([this, client] {
         serve(client);
@@ -124,8 +116,7 @@ class LoopbackHttpServer {
 
   Reply reply_;
   int stop_[2] = {-1, -1};
-  int listener_ = -1;
-  std::uint16_t port_ = 0;
+  LoopbackListener listener_;
   std::thread acceptor_;
   std::vector<std::thread> handlers_;  // only touched by the acceptor until it has ended
   mutable std::mutex mutex_;

@@ -36,6 +36,7 @@ class LoopbackListener {
 
   std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
   int fd() const { return fd_; }
+  std::uint16_t port() const { return port_; }
 
   // Connects clients that are never accepted until one no longer completes: from then on the
   // kernel drops new connection requests. True when that point was reached.
