@@ -37,8 +37,8 @@ cmake --build --preset sanitize -j "$jobs" --target twl_unit_tests twl-invoke
 ctest --preset sanitize -L unit -j "$jobs"
 
 if [ -f ui/package.json ]; then
-  step "pages: unit and browser tests"
-  (cd ui && npm test --silent && npm run --silent test:browser)
+  step "pages: lint, unit and browser tests"
+  (cd ui && npm run --silent lint && npm test --silent && npm run --silent test:browser)
 fi
 
 step "the whole suite (debug build)"

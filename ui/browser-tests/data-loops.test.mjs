@@ -257,7 +257,7 @@ export const tests = {
   },
 
   async 'every failure is logged with its prefix and no timer stops'(env) {
-    const fail = (a, n) => {
+    const fail = () => {
       throw new Error('boom')
     }
     const p = await boot(env, {

@@ -1,6 +1,6 @@
 // The settings store as both pages read it, the theme bootstrap and the island's own keys.
 import { openPage } from './harness.mjs'
-import { eq, is, yes } from './assert.mjs'
+import { eq, is } from './assert.mjs'
 
 export const tests = {
   async 'with an empty store the island starts in the speed view, black, opaque, glow off'(env) {
