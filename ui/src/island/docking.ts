@@ -4,10 +4,13 @@ import { physicalSize, taskbarPosition, topCentrePosition } from './placement'
 
 const ratio = () => window.devicePixelRatio || 1
 
+/** Both dockings wait this long before they place the window. */
+export const DOCK_DELAY_MS = 150
+
 /** Top centre of the current monitor; the window is shown in every case. */
 export async function dockTopCentre(wait: (ms: number) => Promise<void>, size: () => LogicalSize) {
   try {
-    await wait(150)
+    await wait(DOCK_DELAY_MS)
     const monitor = await shell.currentMonitor()
     if (monitor) {
       const s = ratio()
@@ -31,7 +34,7 @@ export async function dockTopCentre(wait: (ms: number) => Promise<void>, size: (
 /** Bottom left of the current monitor, on a taskbar at the bottom. */
 export async function dockTaskbar(wait: (ms: number) => Promise<void>, size: () => LogicalSize) {
   try {
-    await wait(150)
+    await wait(DOCK_DELAY_MS)
     const monitor = await shell.currentMonitor()
     if (!monitor) return
     const s = ratio()

@@ -63,6 +63,9 @@ export function createIslandState() {
 
 export type IslandState = ReturnType<typeof createIslandState>
 
+/** The music view is opening or open, or a notification or system message covers the views. */
+export const capsuleBusy = (s: IslandState) => s.expanded || s.expanding || s.notificationShowing || s.toastShowing
+
 export function islandViews(s: IslandState) {
   const alpha = computed(() => opacityAlpha(s.opacity))
   return {

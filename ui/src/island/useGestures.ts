@@ -1,0 +1,50 @@
+// The mouse on the capsule: a press and move drags the window, a click expands the music view,
+// leaving the capsule collapses it.
+import { shell } from '../host'
+import { movedBeyondThreshold, type Point } from './gesture'
+import { capsuleBusy, type IslandState } from './state'
+import type { Expansion } from './useExpansion'
+
+const onMediaButton = (e: Event) => !!(e.target as Element | null)?.closest?.('.ctl-btn')
+
+export function useGestures(s: IslandState, expansion: Expansion) {
+  let armed = false
+  let pressPoint: Point | null = null
+
+  function onPress(e: MouseEvent) {
+    if (e.button !== 0 || onMediaButton(e)) return
+    armed = true
+    pressPoint = { x: e.clientX, y: e.clientY }
+  }
+
+  function onMove(e: MouseEvent) {
+    if (!armed || s.dragLock || !pressPoint) return
+    if (capsuleBusy(s)) {
+      armed = false
+      return
+    }
+    if (!s.pinned && !s.locked && movedBeyondThreshold(pressPoint, { x: e.clientX, y: e.clientY })) {
+      armed = false
+      shell.startDrag().catch((err) => console.error('拖拽失败:', err))
+    }
+  }
+
+  function onRelease() {
+    armed = false
+  }
+
+  function onMusicClick(e: MouseEvent) {
+    if (onMediaButton(e) || s.expanding || s.expanded) return
+    if (pressPoint && movedBeyondThreshold(pressPoint, { x: e.clientX, y: e.clientY })) return
+    expansion.expand()
+  }
+
+  return {
+    onPress,
+    onMove,
+    onRelease,
+    onMusicClick,
+    onEnter: () => expansion.keepOpen(),
+    onLeave: () => void expansion.collapse(),
+  }
+}

@@ -1,0 +1,66 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { islandFixture } from './testFixture'
+import { MARQUEE_FIRST_MEASURE_MS, MARQUEE_SETTLE_MS, useMarquee } from './useMarquee'
+
+/** A line of `line` px in a box of `box` px, as the music view would measure them. */
+const elements = (line: number, box: number) => () => ({
+  box: { clientWidth: box } as HTMLElement,
+  line: { scrollWidth: line } as HTMLElement,
+})
+
+describe('marquee', () => {
+  beforeEach(() => vi.useFakeTimers())
+  afterEach(() => {
+    vi.useRealTimers()
+    vi.unstubAllGlobals()
+  })
+
+  it('measures 700 ms after start and 100 ms after the view mounts', () => {
+    const { s, v, timers } = islandFixture({ twl_music_ctrl: 'true' })
+    const m = useMarquee(s, v, timers)
+    m.setElements(elements(300, 200))
+    m.start()
+    vi.advanceTimersByTime(MARQUEE_SETTLE_MS - 1)
+    expect(s.marquee).toBeNull()
+    vi.advanceTimersByTime(1)
+    expect(s.marquee).toEqual({ distance: 120, periodSeconds: 120 / 30 / 0.6 })
+    s.marquee = null
+    vi.advanceTimersByTime(MARQUEE_FIRST_MEASURE_MS - MARQUEE_SETTLE_MS)
+    expect(s.marquee).not.toBeNull()
+  })
+
+  it('measures again 100 ms after the line, the shown view or the expansion changes', async () => {
+    const { s, v, timers } = islandFixture({ twl_music_ctrl: 'true' })
+    const m = useMarquee(s, v, timers)
+    m.setElements(elements(180, 200))
+    vi.advanceTimersByTime(MARQUEE_SETTLE_MS)
+    expect(s.marquee).toBeNull()
+
+    m.setElements(elements(400, 200))
+    vi.runAllTimers()
+    s.expanded = true
+    await Promise.resolve() // the watcher runs before the next render
+    vi.advanceTimersByTime(MARQUEE_SETTLE_MS)
+    expect(s.marquee).toBeNull() // it fits the expanded view
+
+    s.expanded = false
+    await Promise.resolve()
+    vi.advanceTimersByTime(MARQUEE_SETTLE_MS)
+    expect(s.marquee?.distance).toBe(220)
+
+    s.notificationShowing = true // the music view is covered
+    await Promise.resolve()
+    vi.advanceTimersByTime(MARQUEE_SETTLE_MS)
+    expect(s.marquee).toBeNull()
+  })
+
+  it('no view, no scrolling', () => {
+    const { s, v, timers } = islandFixture({ twl_music_ctrl: 'true' })
+    const m = useMarquee(s, v, timers)
+    s.marquee = { distance: 1, periodSeconds: 4.5 }
+    m.setElements(null)
+    m.start()
+    vi.runAllTimers()
+    expect(s.marquee).toBeNull()
+  })
+})

@@ -1,0 +1,37 @@
+// Measures whether the music view's line overflows its box and how the marquee then scrolls it.
+import { watch } from 'vue'
+import { marqueePlan } from './marquee'
+import type { IslandState, IslandViews } from './state'
+import type { TimerSet } from './timers'
+
+/** Measures wait this long after a change, so the display has been updated. */
+export const MARQUEE_SETTLE_MS = 100
+/** The first measure after the page starts. */
+export const MARQUEE_FIRST_MEASURE_MS = 700
+
+export type MarqueeElements = () => { box: HTMLElement; line: HTMLElement } | null
+
+export function useMarquee(s: IslandState, v: IslandViews, timers: TimerSet) {
+  let elements: MarqueeElements | null = null
+
+  function measure() {
+    const els = elements?.()
+    if (!els || v.activeView.value !== 'music' || s.expanded) {
+      s.marquee = null
+      return
+    }
+    s.marquee = marqueePlan(els.line.scrollWidth, els.box.clientWidth)
+  }
+  const schedule = (ms: number) => timers.after(ms, measure)
+
+  watch([() => s.lineText, () => v.activeView.value === 'music', () => s.expanded], () => schedule(MARQUEE_SETTLE_MS))
+
+  return {
+    start: () => schedule(MARQUEE_FIRST_MEASURE_MS),
+    setElements(get: MarqueeElements | null) {
+      elements = get
+      // The view mounts only after the previous content has faded out: measure once it exists.
+      if (get) schedule(MARQUEE_SETTLE_MS)
+    },
+  }
+}
