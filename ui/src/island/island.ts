@@ -1,6 +1,6 @@
 import { watch } from 'vue'
-import { commands, listen, shell, type Unlisten } from '../host'
-import { boolMember, EVENTS, HOST_EVENTS, sendPageEvent } from '../store/events'
+import { commands, listen, type Unlisten } from '../host'
+import { boolMember, EVENTS, HOST_EVENTS } from '../store/events'
 import { hasKey, KEYS, writeBool } from '../store/settings'
 import { dockTaskbar, dockTopCentre } from './docking'
 import { batteryToast, MessageQueue, type ToastType } from './messageQueue'
@@ -14,7 +14,7 @@ import { useMarquee } from './useMarquee'
 import { useNotificationDisplay } from './useNotificationDisplay'
 import { useResizeRequests } from './useResizeRequests'
 import { useRotation } from './useRotation'
-import { createVisibility } from './visibility'
+import { useWindowVisibility } from './useWindowVisibility'
 import { SIZES } from './views'
 
 /** Topmost upkeep, the speed poll and, when asked for, the hardware poll. */
@@ -24,8 +24,6 @@ export const NOTIFICATION_POLL_MS = 2500
 export const LATENCY_POLL_MS = 5500
 /** The spectrum poll, which asks the host only while music plays. */
 export const SPECTRUM_POLL_MS = 50
-/** "control-island-visibility" turns the flag on this long after showing the window. */
-export const SHOW_FLAG_DELAY_MS = 40
 
 /** The island page's behaviour: its composables joined to the host's events and the timers. */
 export function createIsland() {
@@ -36,20 +34,8 @@ export function createIsland() {
 
   const { requestSize } = useResizeRequests(s, timers)
 
-  const visibility = createVisibility(s, () => {
-    shell.hideWindow().catch((e) => console.error('隐藏窗口失败:', e))
-    void sendPageEvent(EVENTS.islandStatusSync, { visible: false })
-  })
-  const hide = () => visibility.set(false)
-
-  async function showWindowAndFlag() {
-    try {
-      await shell.showWindow()
-    } catch (e) {
-      console.error('显示窗口失败:', e)
-    }
-    visibility.set(true)
-  }
+  const visibility = useWindowVisibility(s, timers)
+  const { hide } = visibility
 
   // ---- system messages and notifications --------------------------------------------------
   const queue = new MessageQueue({
@@ -68,7 +54,7 @@ export function createIsland() {
 
   const notifications = useNotificationDisplay(s, v, timers, {
     requestSize,
-    show: () => void showWindowAndFlag(),
+    show: () => void visibility.show(),
     hide,
     next: () => queue.tryStart(),
   })
@@ -114,31 +100,6 @@ export function createIsland() {
     s.musicGeneration++
   }
 
-  function onMsgMode(payload: unknown) {
-    const enabled = boolMember(payload, 'enabled')
-    if (enabled === undefined) return
-    s.silent = enabled
-    if (enabled) {
-      if (!s.notificationShowing) hide()
-    } else {
-      void showWindowAndFlag()
-      void sendPageEvent(EVENTS.islandStatusSync, { visible: true })
-    }
-  }
-
-  async function onVisibility(payload: unknown) {
-    const show = boolMember(payload, 'show')
-    if (show === undefined) return
-    if (!show) return hide()
-    try {
-      await shell.showWindow()
-      await shell.setAlwaysOnTop(true)
-    } catch (e) {
-      console.error('显示窗口失败:', e)
-    }
-    timers.after(SHOW_FLAG_DELAY_MS, () => visibility.set(true))
-  }
-
   function listenEarly() {
     on(EVENTS.musicCtl, onMusicCtl)
     on<string>(HOST_EVENTS.systemEvent, (text) => {
@@ -161,7 +122,7 @@ export function createIsland() {
       s.pinned = enabled
       void (enabled ? dockBottom() : dockTop())
     })
-    on(EVENTS.msgMode, onMsgMode)
+    on(EVENTS.msgMode, visibility.onMsgMode)
     on(EVENTS.rotationMode, (p) => {
       const enabled = boolMember(p, 'enabled')
       if (enabled !== undefined) rotation.setRotation(enabled)
@@ -198,13 +159,13 @@ export function createIsland() {
     if (s.rotationOn) rotation.setRotation(true)
     s.currentSize = { ...v.baseSize() }
     await (s.pinned ? dockBottom() : dockTop())
-    if (!s.silent) await showWindowAndFlag()
+    if (!s.silent) await visibility.show()
     on(EVENTS.hardwareMon, (p) => {
       const enabled = boolMember(p, 'enabled')
       if (enabled !== undefined) s.hardwareMode = enabled
     })
     startTimers()
-    on(EVENTS.islandVisibility, (p) => void onVisibility(p))
+    on(EVENTS.islandVisibility, (p) => void visibility.onVisibility(p))
     on<unknown>(HOST_EVENTS.islandResize, (p) => {
       if (Array.isArray(p) && typeof p[0] === 'number' && typeof p[1] === 'number') {
         s.currentSize = { width: p[0], height: p[1] }

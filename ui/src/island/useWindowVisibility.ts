@@ -1,0 +1,56 @@
+// Who shows and hides the island: start-up, the main panel's switch, silent message mode and the
+// menu. Showing shows the window first; hiding hides it after the shrink-out.
+import { shell } from '../host'
+import { boolMember, EVENTS, sendPageEvent } from '../store/events'
+import type { IslandState } from './state'
+import type { TimerSet } from './timers'
+import { createVisibility } from './visibility'
+
+/** "control-island-visibility" turns the flag on this long after showing the window. */
+export const SHOW_FLAG_DELAY_MS = 40
+
+export function useWindowVisibility(s: IslandState, timers: TimerSet) {
+  const visibility = createVisibility(s, () => {
+    shell.hideWindow().catch((e) => console.error('隐藏窗口失败:', e))
+    void sendPageEvent(EVENTS.islandStatusSync, { visible: false })
+  })
+  const hide = () => visibility.set(false)
+
+  async function show() {
+    try {
+      await shell.showWindow()
+    } catch (e) {
+      console.error('显示窗口失败:', e)
+    }
+    visibility.set(true)
+  }
+
+  /** "control-msg-mode": silent mode hides the island unless a notification is showing. */
+  function onMsgMode(payload: unknown) {
+    const enabled = boolMember(payload, 'enabled')
+    if (enabled === undefined) return
+    s.silent = enabled
+    if (enabled) {
+      if (!s.notificationShowing) hide()
+    } else {
+      void show()
+      void sendPageEvent(EVENTS.islandStatusSync, { visible: true })
+    }
+  }
+
+  /** "control-island-visibility" from the main panel's switch. */
+  async function onVisibility(payload: unknown) {
+    const on = boolMember(payload, 'show')
+    if (on === undefined) return
+    if (!on) return hide()
+    try {
+      await shell.showWindow()
+      await shell.setAlwaysOnTop(true)
+    } catch (e) {
+      console.error('显示窗口失败:', e)
+    }
+    timers.after(SHOW_FLAG_DELAY_MS, () => visibility.set(true))
+  }
+
+  return { show, hide, onMsgMode, onVisibility, cancel: () => visibility.cancel() }
+}
