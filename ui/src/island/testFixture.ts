@@ -1,5 +1,6 @@
-// For the composables' tests: the island's state over an in-memory settings store.
-import { vi } from 'vitest'
+// For the composables' tests: the island's state over an in-memory settings store, and a fake
+// clock for every test of a file.
+import { afterEach, beforeEach, vi } from 'vitest'
 import { createIslandState, islandViews } from './state'
 import { TimerSet } from './timers'
 
@@ -11,4 +12,16 @@ export function islandFixture(settings: Record<string, string> = {}) {
   })
   const s = createIslandState()
   return { s, v: islandViews(s), timers: new TimerSet(), store }
+}
+
+/** Fake timers starting at time 0 in each test; the stubbed globals are put back after it. */
+export function withFakeClock() {
+  beforeEach(() => {
+    vi.useFakeTimers()
+    vi.setSystemTime(0)
+  })
+  afterEach(() => {
+    vi.useRealTimers()
+    vi.unstubAllGlobals()
+  })
 }

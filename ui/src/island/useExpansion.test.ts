@@ -1,5 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { islandFixture } from './testFixture'
+import { describe, expect, it, vi } from 'vitest'
+import { islandFixture, withFakeClock } from './testFixture'
 import { EXPAND_STEP_MS, EXPANSION_LOCK_MS, useExpansion } from './useExpansion'
 import type { LogicalSize } from './views'
 
@@ -11,14 +11,7 @@ function setup(settings: Record<string, string> = { twl_music_ctrl: 'true' }) {
 }
 
 describe('music view expansion', () => {
-  beforeEach(() => {
-    vi.useFakeTimers()
-    vi.setSystemTime(0)
-  })
-  afterEach(() => {
-    vi.useRealTimers()
-    vi.unstubAllGlobals()
-  })
+  withFakeClock()
 
   it('grows in two steps and a collapse during the 520 ms lock waits for its end', () => {
     const { s, sizes, x } = setup()

@@ -1,5 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { islandFixture } from './testFixture'
+import { describe, expect, it, vi } from 'vitest'
+import { islandFixture, withFakeClock } from './testFixture'
 import { MARQUEE_FIRST_MEASURE_MS, MARQUEE_SETTLE_MS, useMarquee } from './useMarquee'
 
 /** A line of `line` px in a box of `box` px, as the music view would measure them. */
@@ -9,11 +9,7 @@ const elements = (line: number, box: number) => () => ({
 })
 
 describe('marquee', () => {
-  beforeEach(() => vi.useFakeTimers())
-  afterEach(() => {
-    vi.useRealTimers()
-    vi.unstubAllGlobals()
-  })
+  withFakeClock()
 
   it('measures 700 ms after start and 100 ms after the view mounts', () => {
     const { s, v, timers } = islandFixture({ twl_music_ctrl: 'true' })

@@ -1,5 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { islandFixture } from './testFixture'
+import { describe, expect, it, vi } from 'vitest'
+import { islandFixture, withFakeClock } from './testFixture'
 import { NOTIFICATION_SHOW_MS, SILENT_HIDE_MS, useNotificationDisplay } from './useNotificationDisplay'
 import type { LogicalSize } from './views'
 
@@ -28,14 +28,7 @@ function setup(settings: Record<string, string> = {}) {
 }
 
 describe('notification display', () => {
-  beforeEach(() => {
-    vi.useFakeTimers()
-    vi.setSystemTime(0)
-  })
-  afterEach(() => {
-    vi.useRealTimers()
-    vi.unstubAllGlobals()
-  })
+  withFakeClock()
 
   it('grows the window and shows 5 s from the newest notification, then gives the base size back', () => {
     const { s, log, arrive } = setup()

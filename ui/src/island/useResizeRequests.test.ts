@@ -1,5 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { islandFixture } from './testFixture'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { islandFixture, withFakeClock } from './testFixture'
 import { DRAG_LOCK_MS, useResizeRequests } from './useResizeRequests'
 
 const host = vi.hoisted(() => ({
@@ -12,15 +12,11 @@ vi.mock('../host', () => ({
 }))
 
 describe('resize requests', () => {
+  withFakeClock()
   beforeEach(() => {
-    vi.useFakeTimers()
     vi.stubGlobal('window', { devicePixelRatio: 1.5 })
     host.innerSize.mockReset().mockResolvedValue({ width: 225, height: 51 })
     host.startIslandAnimation.mockReset().mockResolvedValue(null)
-  })
-  afterEach(() => {
-    vi.useRealTimers()
-    vi.unstubAllGlobals()
   })
 
   it('animates from the inner size in logical pixels to the target, pinned or not', async () => {

@@ -1,13 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { islandFixture } from './testFixture'
+import { describe, expect, it, vi } from 'vitest'
+import { islandFixture, withFakeClock } from './testFixture'
 import { ALTERNATION_MS, ROTATION_MS, useRotation } from './useRotation'
 
 describe('rotation and alternation', () => {
-  beforeEach(() => vi.useFakeTimers())
-  afterEach(() => {
-    vi.useRealTimers()
-    vi.unstubAllGlobals()
-  })
+  withFakeClock()
 
   it('rotates speed, music, hardware every 5 s; on again keeps the index, off goes back to speed', () => {
     const { s, v, timers } = islandFixture()

@@ -1,5 +1,5 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { islandFixture } from './testFixture'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { islandFixture, withFakeClock } from './testFixture'
 import { SHOW_FLAG_DELAY_MS, useWindowVisibility } from './useWindowVisibility'
 
 const host = vi.hoisted(() => ({ calls: [] as string[], failShow: false }))
@@ -21,18 +21,13 @@ function setup(settings: Record<string, string> = {}) {
 }
 
 describe('island visibility', () => {
+  withFakeClock()
   beforeEach(() => {
-    vi.useFakeTimers()
-    vi.setSystemTime(0)
     // The show and hide animations step per display frame.
     vi.stubGlobal('performance', { now: () => Date.now() })
     vi.stubGlobal('requestAnimationFrame', (step: () => void) => setTimeout(step, 16))
     host.calls.length = 0
     host.failShow = false
-  })
-  afterEach(() => {
-    vi.useRealTimers()
-    vi.unstubAllGlobals()
   })
 
   it('the main panel switch: show, always on top, the flag 40 ms later; off hides after the shrink-out', async () => {
