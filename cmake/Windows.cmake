@@ -34,7 +34,7 @@ list(FILTER TWL_WINDOWS_SOURCES EXCLUDE REGEX "_test\\.cpp$")
 add_library(twl_windows STATIC ${TWL_WINDOWS_SOURCES})
 target_link_libraries(twl_windows PUBLIC twl_core PRIVATE twl_eigen)
 target_link_libraries(twl_windows PUBLIC iphlpapi ws2_32 pdh winhttp ole32 oleaut32 uuid shell32
-                                         dwmapi user32 advapi32)
+                                         dwmapi user32 advapi32 ksuser)
 
 include(CTest)
 if(BUILD_TESTING)
