@@ -63,6 +63,8 @@ start=$(date +%s%N)
 WINEPREFIX=$root/prefix /usr/lib/wine/wineserver -w
 echo "wine: fresh prefix ready in $((($(date +%s%N) - start) / 1000000)) ms"
 
+# A hang ends here, so that the clean-up above still runs.
 status=0
-"$wine" "$program" "$@" || status=$?
+timeout --kill-after=5 "${TWL_WINE_TIMEOUT:-180}" "$wine" "$program" "$@" || status=$?
+[ "$status" = 124 ] && echo "wine: $program did not finish within ${TWL_WINE_TIMEOUT:-180} s" >&2
 exit "$status"

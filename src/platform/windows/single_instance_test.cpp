@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 
 #include "platform/windows/registry_autostart.h"
@@ -14,9 +13,8 @@ namespace {
 
 constexpr const wchar_t* test_app = L"app.tidewell.island.test";
 
-// Run as the second process by the test below (this same executable); does nothing otherwise.
-TEST(WindowsSingleInstanceSecondLaunch, HandsItsArgumentsOver) {
-  if (!std::getenv("TWL_SECOND_LAUNCH")) GTEST_SKIP() << "only as the second process";
+// Not a test of its own: the second process that the test below starts (this same executable).
+TEST(WindowsSingleInstanceSecondLaunch, DISABLED_HandsItsArgumentsOver) {
   WindowsSingleInstance instance(test_app);
   ASSERT_EQ(instance.role(), WindowsSingleInstance::Role::Secondary) << instance.error();
   std::string error;
@@ -24,7 +22,6 @@ TEST(WindowsSingleInstanceSecondLaunch, HandsItsArgumentsOver) {
 }
 
 TEST(WindowsSingleInstance, ASecondProcessHandsOverAndExitsZero) {
-  if (std::getenv("TWL_SECOND_LAUNCH")) GTEST_SKIP();
   WindowsSingleInstance first(test_app);
   ASSERT_EQ(first.role(), WindowsSingleInstance::Role::Primary) << first.error();
   std::mutex mutex;
@@ -44,15 +41,14 @@ TEST(WindowsSingleInstance, ASecondProcessHandsOverAndExitsZero) {
   }
   ASSERT_NE(silent, INVALID_HANDLE_VALUE);
 
-  SetEnvironmentVariableW(L"TWL_SECOND_LAUNCH", L"1");
-  std::wstring command =
-      L"\"" + own_executable_path() + L"\" --gtest_filter=WindowsSingleInstanceSecondLaunch.*";
+  std::wstring command = L"\"" + own_executable_path() +
+                         L"\" --gtest_also_run_disabled_tests"
+                         L" --gtest_filter=WindowsSingleInstanceSecondLaunch.*";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                 nullptr, &startup, &process);
-  SetEnvironmentVariableW(L"TWL_SECOND_LAUNCH", nullptr);
   ASSERT_TRUE(started);
   ASSERT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
   DWORD status = 1;
