@@ -41,6 +41,11 @@ if [ -f ui/package.json ]; then
   (cd ui && npm run --silent lint && npm test --silent && npm run --silent test:browser)
 fi
 
+step "windows: cross build and tests under Wine"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows
+
 step "the whole suite (debug build)"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
