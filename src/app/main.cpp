@@ -22,7 +22,7 @@ void say(const std::string& message) {
   std::fprintf(stderr, "tidewell: %s\n", message.c_str());
 }
 
-[[noreturn]] void fail(const std::string& message) {
+[[noreturn]] void exit_with(const std::string& message) {
   say(message);
   std::fflush(stderr);
   std::_Exit(1);
@@ -44,15 +44,15 @@ int main(int argc, char** argv) {
   std::string notice, error;
   static std::unique_ptr<twl::InstanceLock> instance = twl::take_instance_lock(notice, error);
   if (!notice.empty()) say(notice);
-  if (!instance) fail(error);
+  if (!instance) exit_with(error);
   switch (instance->role()) {
     case twl::InstanceLock::Role::Secondary:
       // Hands over and ends before any window or tray icon of its own exists.
       if (!instance->hand_over({args, working_folder()}, error))
-        fail("another instance is running but did not take this launch over: " + error);
+        exit_with("another instance is running but did not take this launch over: " + error);
       return 0;
     case twl::InstanceLock::Role::Failed:
-      fail("cannot take the single-instance lock: " + instance->error());
+      exit_with("cannot take the single-instance lock: " + instance->error());
     case twl::InstanceLock::Role::Primary:
       break;
   }
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   const twl::Dispatcher dispatcher(twl::make_command_table(host), host.runtime);
 
   std::unique_ptr<twl::DesktopShell> shell = twl::make_desktop_shell(argc, argv, switches, error);
-  if (!shell) fail(error);
+  if (!shell) exit_with(error);
   twl::DesktopShell& desktop = *shell;
   const twl::BridgeRouter router(dispatcher, twl::make_facility_table(desktop, *autostart),
                                  [&desktop](const std::string& event, const std::string& payload) {
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         router.route(message, std::move(reply));
       });
   for (const auto& row : twl::window_table())
-    if (!desktop.create_window(row, error)) fail(error);
+    if (!desktop.create_window(row, error)) exit_with(error);
   host.windows = &desktop;
   // Host events come from any thread; the pages are reached on the UI thread, in order.
   host.events.set_sink([&desktop](const std::string& event, const std::string& payload) {
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   hooks.report = say;
   hooks.quit = [] { std::_Exit(0); };  // at once: no window closed, no thread stopped
   error = twl::run_setup_step(desktop, args, hooks);
-  if (!error.empty()) fail(error);
+  if (!error.empty()) exit_with(error);
   desktop.run();
   std::_Exit(0);  // the process only ends at once, as the tray's quit does
 }
