@@ -46,7 +46,8 @@ std::optional<unsigned long> whole_number(std::string_view text) {
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   std::vector<std::string_view> rest(argv + 1, argv + argc);
-  if (rest.size() == 1 && rest[0] == "--list") {
+  if (!rest.empty() && rest[0] == "--list") {
+    if (rest.size() != 1) return std::nullopt;
     options.list = true;
     return options;
   }
