@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/audio_spectrum.h"
+#include "platform/complex_fft.h"
 
 namespace twl {
 namespace {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/audio_spectrum.h"
+#include "platform/complex_fft.h"
 #include "platform/loopback_capture.h"
 
 int main() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "core/protocol.h"
 
@@ -11,7 +13,9 @@ namespace {
 const twl::ArgSpec kSpecs[] = {{"x", twl::ArgType::Int32},
                                {"w", twl::ArgType::Float64},
                                {"on", twl::ArgType::Boolean},
-                               {"name", twl::ArgType::Text}};
+                               {"name", twl::ArgType::Text},
+                               {"items", twl::ArgType::Array, false},
+                               {"label", twl::ArgType::Text, false}};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (converted.ok()) {
       twl::Json echoed = twl::Json::array();
       for (const auto& value : converted.args.values)
-        std::visit([&](const auto& v) { echoed.push_back(v); }, value);
+        std::visit(
+            [&](const auto& v) {
+              if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+                echoed.push_back(nullptr);
+              else
+                echoed.push_back(v);
+            },
+            value);
       (void)twl::encode_json(echoed);
     }
   }

@@ -17,10 +17,13 @@ step "clang-format"
 files=$(git ls-files 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'bench/*.cpp' 'fuzz/*.cpp' 'tests/*.cpp' 'tests/*.h')
 clang-format --dry-run --Werror $files
 
+step "include boundaries"
+scripts/check_includes.sh
+
 # One budget for every fuzzer, shared evenly; each keeps its corpus between runs.
-fuzzers=(args_fuzz envelope_fuzz markup_text_fuzz)
+fuzzers=(args_fuzz envelope_fuzz markup_text_fuzz bridge_router_fuzz)
 fuzz_seconds=$(((${TWL_FUZZ_SECONDS:-60} + ${#fuzzers[@]} - 1) / ${#fuzzers[@]}))
-step "fuzz: argument conversion, page message envelopes, notification markup (${#fuzzers[@]} x ${fuzz_seconds} s)"
+step "fuzz: argument conversion, page message envelopes, notification markup, bridge routing (${#fuzzers[@]} x ${fuzz_seconds} s)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "${fuzzers[@]}"
 for fuzzer in "${fuzzers[@]}"; do

@@ -33,6 +33,9 @@ expect 2 'usage' err -- --every 10 is_widget_visible
 expect 2 'usage' err -- --every 10 --count 0 is_widget_visible
 expect 2 'usage' err -- --every ten --count 2 is_widget_visible
 expect 1 'not found' err -- --every 10 --count 2 no_such_command
+# The contract as JSON; --list takes nothing else.
+expect 0 '"facilities"' out -- --list
+expect 2 'usage' err -- --list get_network_stats
 lines=$("$invoke" --every 1 --count 3 set_target_player '{"player":null}' 2>/dev/null | grep -c '^error: ')
 [ "$lines" = 3 ] || { echo "FAIL: --count 3 gave $lines error lines"; failures=$((failures + 1)); }
 rm -f /tmp/twl_invoke_err.$$

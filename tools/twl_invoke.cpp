@@ -1,6 +1,8 @@
 // twl-invoke [--every MS --count N] COMMAND ['{"json": "args"}']
+// twl-invoke --list
 // Runs a command through the real dispatcher and backends, without any window: once, or N times
-// MS apart in one process for the commands whose answer depends on earlier calls.
+// MS apart in one process for the commands whose answer depends on earlier calls. --list prints
+// the host/page contract as JSON.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -15,11 +17,13 @@
 
 #include "app/background_threads.h"
 #include "app/host.h"
+#include "core/contract.h"
 
 namespace {
 
 constexpr const char* usage =
-    "usage: twl-invoke [--every MS --count N] COMMAND ['{\"json\": \"args\"}']\n";
+    "usage: twl-invoke [--every MS --count N] COMMAND ['{\"json\": \"args\"}']\n"
+    "       twl-invoke --list\n";
 // Long enough for a monitor to connect to a local bus; short enough not to stall a tool.
 constexpr auto monitor_start_wait = std::chrono::seconds(3);
 
@@ -27,6 +31,7 @@ struct Options {
   std::chrono::milliseconds every{0};
   unsigned long count = 1;
   bool repeated = false;
+  bool list = false;
   std::string name;
   std::string args = "{}";
 };
@@ -41,6 +46,11 @@ std::optional<unsigned long> whole_number(std::string_view text) {
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   std::vector<std::string_view> rest(argv + 1, argv + argc);
+  if (!rest.empty() && rest[0] == "--list") {
+    if (rest.size() != 1) return std::nullopt;
+    options.list = true;
+    return options;
+  }
   bool every = false, count = false;
   while (!rest.empty() && (rest[0] == "--every" || rest[0] == "--count")) {
     if (rest.size() < 2) return std::nullopt;
@@ -82,6 +92,10 @@ int main(int argc, char** argv) {
     std::cerr << "event " << event << " " << payload << "\n";
   });
   twl::Dispatcher dispatcher(twl::make_command_table(host), host.runtime);
+  if (options->list) {
+    std::cout << twl::contract_json(dispatcher.commands()).dump(2) << "\n";
+    return 0;
+  }
   const auto& commands = dispatcher.commands();
   if (std::none_of(commands.begin(), commands.end(),
                    [&](const twl::Command& c) { return c.name == options->name; })) {

@@ -3,7 +3,6 @@
 #include "app/power_volume_watcher.h"
 #include "core/audio_spectrum.h"
 #include "platform/complex_fft.h"
-#include "platform/linux/dbus_notification_monitor.h"
 #include "platform/loopback_capture.h"
 
 namespace twl {
@@ -34,9 +33,8 @@ bool start_power_volume_watcher_thread(Host& host, std::string& error) {
 
 bool start_notification_monitor_thread(Host& host, std::string& error,
                                        std::chrono::milliseconds wait_for_first_attempt) {
-  NotificationMonitorOptions options;
-  options.wait_for_first_attempt = wait_for_first_attempt;
-  bool started = start_dbus_notification_monitor(host.notifications.store, options);
+  bool started =
+      start_system_notification_monitor(host.notifications.store, wait_for_first_attempt);
   if (!started) error = "could not start the notification monitor thread";
   return started;
 }

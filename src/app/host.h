@@ -3,6 +3,7 @@
 // platform backends. One per process; the shell and the developer tools build it alike.
 #include <vector>
 
+#include "app/backends.h"
 #include "app/media_controller.h"
 #include "app/monitors.h"
 #include "core/app_state.h"
@@ -20,8 +21,8 @@ namespace twl {
 
 class Host {
  public:
-  // The real Linux backends at the real roots.
-  Host() : Host(linux_monitor_backends()) {}
+  // The real backends of this system.
+  Host() : Host(system_monitor_backends()) {}
   // Startup reads of the interface table and the system information happen here.
   explicit Host(MonitorBackends backends) : monitors(std::move(backends)) {
     fill_monitor_state(state, monitors);
@@ -33,7 +34,7 @@ class Host {
   MonitorBackends monitors;
   EventEmitter events;
   TargetPlayer target_player;
-  MediaBackends media = linux_media_backends();
+  MediaBackends media = system_media_backends();
   SpectrumLevels spectrum;
   NotificationListener notifications;
   // Set by the shell once its windows exist; none in tools that run without windows.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/event_emitter.h"
+#include "core/event_names.h"
 #include "core/island_window_animation.h"
 #include "core/island_window_zorder.h"
 
@@ -23,7 +24,7 @@ class WindowFrameSink final : public FrameSink {
 
   void place(const FrameRect& frame) override { control_->move_resize(window_, insets_, frame); }
   void finished() override {
-    events_.emit("island-resize", island_resize_payload(target_width_, target_height_));
+    events_.emit(event_names::island_resize, island_resize_payload(target_width_, target_height_));
   }
 
  private:

@@ -2,10 +2,11 @@
 // The island window commands: the resize animation, topmost upkeep, visibility and bounds.
 // Without a shell (no window registry) they act as if the window did not exist.
 #include "app/host.h"
+#include "core/window_labels.h"
 
 namespace twl {
 
-inline constexpr const char* island_window_label = "widget";
+inline constexpr std::string_view island_window_label = window_labels::island;
 
 // Advances the generation first, then animates the calling window on a thread of its own.
 // Always answers null.

@@ -1,27 +1,31 @@
-// tidewell: the host. Startup order: shared state, single instance, URL opening and start at
-// logon, the command dispatcher and the setup step, then the shell and its event loop.
-#include <gdk/gdk.h>
-#include <gtk/gtk.h>
-#include <unistd.h>
-
+// tidewell: the host. Start-up order: shared state, single instance, start at logon, the command
+// dispatcher, the desktop with its windows and the bridge router, the setup step, then the
+// desktop's event loop.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/backends.h"
+#include "app/background_threads.h"
 #include "app/host.h"
-#include "core/app_metadata.h"
-#include "platform/linux/autostart.h"
-#include "platform/linux/gui/setup_step.h"
-#include "platform/linux/gui/shell.h"
-#include "platform/linux/single_instance.h"
+#include "app/shell_facilities.h"
+#include "app/startup.h"
+#include "core/bridge_router.h"
+#include "core/developer_switches.h"
+#include "core/window_table.h"
 
 namespace {
 
-[[noreturn]] void fail(const std::string& message) {
+void say(const std::string& message) {
   std::fprintf(stderr, "tidewell: %s\n", message.c_str());
+}
+
+[[noreturn]] void exit_with(const std::string& message) {
+  say(message);
   std::fflush(stderr);
-  ::_exit(1);
+  std::_Exit(1);
 }
 
 std::string working_folder() {
@@ -33,30 +37,28 @@ std::string working_folder() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  const twl::DeveloperSwitches switches = twl::developer_switches_from_environment();
 
   twl::Host host;  // the interface list and the system information, loaded
 
-  std::string error;
-  twl::RuntimeDir runtime_dir = twl::user_runtime_dir();
-  if (!runtime_dir.notice.empty())
-    std::fprintf(stderr, "tidewell: %s\n", runtime_dir.notice.c_str());
-  if (runtime_dir.path.empty()) fail("no private runtime folder: " + runtime_dir.error);
-  static twl::SingleInstance instance(runtime_dir.path, twl::app_metadata::identifier);
-  switch (instance.role()) {
-    case twl::SingleInstance::Role::Secondary:
+  std::string notice, error;
+  static std::unique_ptr<twl::InstanceLock> instance = twl::take_instance_lock(notice, error);
+  if (!notice.empty()) say(notice);
+  if (!instance) exit_with(error);
+  switch (instance->role()) {
+    case twl::InstanceLock::Role::Secondary:
       // Hands over and ends before any window or tray icon of its own exists.
-      if (!instance.hand_over({args, working_folder()}, error))
-        fail("another instance is running but did not take this launch over: " + error);
+      if (!instance->hand_over({args, working_folder()}, error))
+        exit_with("another instance is running but did not take this launch over: " + error);
       return 0;
-    case twl::SingleInstance::Role::Failed:
-      fail("cannot take the single-instance lock: " + instance.error());
-    case twl::SingleInstance::Role::Primary:
+    case twl::InstanceLock::Role::Failed:
+      exit_with("cannot take the single-instance lock: " + instance->error());
+    case twl::InstanceLock::Role::Primary:
       break;
   }
   // A later launch changes nothing here. In a developer session (TWL_DEV_CONSOLE=1) a launch
   // with "--dev-emit EVENT JSON" sends a host event from this listening thread, for tests.
-  const bool dev_emit = twl::developer_session();
-  instance.listen([&host, dev_emit](const twl::HandOver& handover) {
+  instance->listen([&host, dev_emit = switches.console](const twl::HandOver& handover) {
     const auto& a = handover.args;
     if (!dev_emit || a.size() != 3 || a[0] != "--dev-emit") return;
     try {
@@ -65,35 +67,38 @@ int main(int argc, char** argv) {
     }
   });
 
-  const twl::AutostartEntry autostart(twl::user_config_dir(), twl::app_metadata::identifier,
-                                      twl::own_executable());
+  const std::unique_ptr<twl::Autostart> autostart = twl::make_autostart();
   const twl::Dispatcher dispatcher(twl::make_command_table(host), host.runtime);
 
-  gdk_set_allowed_backends("x11");
-  g_set_prgname("tidewell");
-  if (!gtk_init_check(&argc, &argv)) fail("cannot open the X11 display");
-
-  twl::Shell shell(host, dispatcher, autostart);
-  if (!shell.create_windows(error)) fail(error);
-  host.windows = &shell;
-  // Host events come from any thread; the pages are reached on the GTK thread, in order.
-  host.events.set_sink([&shell](const std::string& event, const std::string& payload) {
-    struct Pending {
-      twl::Shell* shell;
-      std::string event, payload;
-    };
-    g_idle_add(
-        [](gpointer data) -> gboolean {
-          auto* pending = static_cast<Pending*>(data);
-          pending->shell->deliver(pending->event, pending->payload);
-          delete pending;
-          return G_SOURCE_REMOVE;
-        },
-        new Pending{&shell, event, payload});
+  std::unique_ptr<twl::DesktopShell> shell = twl::make_desktop_shell(argc, argv, switches, error);
+  if (!shell) exit_with(error);
+  twl::DesktopShell& desktop = *shell;
+  const twl::BridgeRouter router(dispatcher, twl::make_facility_table(desktop, *autostart),
+                                 [&desktop](const std::string& event, const std::string& payload) {
+                                   desktop.deliver(event, payload);
+                                 });
+  desktop.set_message_handler(
+      [&router](const twl::PageMessage& message, twl::Dispatcher::Reply reply) {
+        router.route(message, std::move(reply));
+      });
+  for (const auto& row : twl::window_table())
+    if (!desktop.create_window(row, error)) exit_with(error);
+  host.windows = &desktop;
+  // Host events come from any thread; the pages are reached on the UI thread, in order.
+  host.events.set_sink([&desktop](const std::string& event, const std::string& payload) {
+    desktop.post([&desktop, event, payload] { desktop.deliver(event, payload); });
   });
 
-  error = twl::run_setup_step(shell, args);
-  if (!error.empty()) fail(error);
-  gtk_main();
-  ::_exit(0);  // the process only ends at once, as the tray's quit does
+  twl::StartupHooks hooks;
+  hooks.threads = {
+      {[&host](std::string& e) { return twl::start_audio_capture_thread(host, e); }},
+      {[&host](std::string& e) { return twl::start_power_volume_watcher_thread(host, e); }},
+      // Without it the island only misses notifications: not a reason to stop the program.
+      {[&host](std::string& e) { return twl::start_notification_monitor_thread(host, e); }, false}};
+  hooks.report = say;
+  hooks.quit = [] { std::_Exit(0); };  // at once: no window closed, no thread stopped
+  error = twl::run_setup_step(desktop, args, hooks);
+  if (!error.empty()) exit_with(error);
+  desktop.run();
+  std::_Exit(0);  // the process only ends at once, as the tray's quit does
 }

@@ -1,13 +1,6 @@
 #include "app/media_controller.h"
 
-#include "platform/linux/curl_http_client.h"
-#include "platform/linux/mpris_media_sessions.h"
-
 namespace twl {
-
-MediaBackends linux_media_backends() {
-  return {make_mpris_media_sessions(), [] { return make_curl_http_client(); }};
-}
 
 CoverServices cover_services(const Endpoints& endpoints) {
   return {endpoints.itunes, endpoints.netease, endpoints.netease_referer,

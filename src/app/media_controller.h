@@ -21,9 +21,6 @@ struct MediaBackends {
   std::function<HttpClientResult()> make_http_client;
 };
 
-// MPRIS on the session bus and libcurl with a 3 s limit per request.
-MediaBackends linux_media_backends();
-
 CoverServices cover_services(const Endpoints& endpoints);
 
 // The target session's handle, or nothing.

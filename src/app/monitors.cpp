@@ -2,14 +2,6 @@
 
 #include <vector>
 
-#include "app/endpoints.h"
-#include "platform/linux/netlink_interface_table.h"
-#include "platform/linux/proc_system_counters.h"
-#include "platform/linux/pulse_master_volume.h"
-#include "platform/linux/sysfs_interface_table.h"
-#include "platform/linux/sysfs_power_source.h"
-#include "platform/linux/tcp_connector.h"
-
 namespace twl {
 namespace {
 
@@ -19,21 +11,6 @@ void refresh_interfaces(InterfaceList& list, InterfaceTable& table) {
 }
 
 }  // namespace
-
-MonitorBackends linux_monitor_backends(const LinuxRoots& roots) {
-  MonitorBackends backends;
-  if (roots.interfaces_from_sys_files) {
-    backends.interface_table = std::make_unique<SysfsInterfaceTable>(roots.sys);
-  } else {
-    backends.interface_table = std::make_unique<NetlinkInterfaceTable>(roots.sys);
-  }
-  backends.system_counters = std::make_unique<ProcSystemCounters>(roots.proc);
-  backends.tcp_connector = std::make_unique<LinuxTcpConnector>();
-  backends.power_source = std::make_unique<SysfsPowerSource>(roots.sys);
-  backends.master_volume = std::make_unique<PulseMasterVolume>(roots.pulse_server);
-  backends.probe_endpoint = endpoints().probe.value;
-  return backends;
-}
 
 void fill_monitor_state(AppState& state, MonitorBackends& backends) {
   state.interfaces.with(

@@ -32,6 +32,7 @@ struct LinuxRoots {
   bool interfaces_from_sys_files = false;
 };
 
+// Defined with the other Linux backends (backends_linux.cpp).
 MonitorBackends linux_monitor_backends(const LinuxRoots& roots = {});
 
 // Startup: one read of the interface table, the system information with its memory figures

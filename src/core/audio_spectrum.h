@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "core/complex_fft.h"
 #include "core/spectrum_levels.h"
-#include "platform/complex_fft.h"
 
 namespace twl {
 

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/complex_fft.h"
+
 namespace twl {
 namespace {
 

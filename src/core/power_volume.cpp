@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/event_emitter.h"
+#include "core/event_names.h"
 
 namespace twl {
 
@@ -27,7 +28,8 @@ std::vector<WatcherEvent> PowerVolumeWatcher::cycle(std::optional<float> volume,
 
 void PowerVolumeWatcher::on_volume(float volume, std::vector<WatcherEvent>& events) {
   if (reference_volume_ != -1.0f && std::fabs(volume - reference_volume_) > 0.01f) {
-    events.push_back({"system-event", system_event_payload(volume_message(volume))});
+    events.push_back(
+        {std::string(event_names::system_event), system_event_payload(volume_message(volume))});
   }
   // The reference follows every reading, so a slow drift never adds up to a message.
   reference_volume_ = volume;
@@ -41,12 +43,14 @@ void PowerVolumeWatcher::on_power(PowerReading power, std::vector<WatcherEvent>&
 
   if (previous_line_ != power_unknown && previous_line_ != line) {
     if (line == 1) {
-      events.push_back({"battery-event", battery_event_payload("charging", percent)});
+      events.push_back(
+          {std::string(event_names::battery_event), battery_event_payload("charging", percent)});
       previous_line_ = 1;
       return;
     }
     if (line == 0) {
-      events.push_back({"system-event", system_event_payload("正在使用电池供电")});
+      events.push_back(
+          {std::string(event_names::system_event), system_event_payload("正在使用电池供电")});
     } else {
       previous_line_ = line;
       return;
@@ -56,7 +60,8 @@ void PowerVolumeWatcher::on_power(PowerReading power, std::vector<WatcherEvent>&
 
   if (line == 0 && percent <= 20 && percent < comparison &&
       (percent == 20 || percent == 15 || percent == 10 || percent == 5)) {
-    events.push_back({"battery-event", battery_event_payload("discharging", percent)});
+    events.push_back(
+        {std::string(event_names::battery_event), battery_event_payload("discharging", percent)});
   }
 }
 

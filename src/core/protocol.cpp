@@ -18,6 +18,8 @@ std::string_view type_name(ArgType type) {
       return "a boolean";
     case ArgType::Text:
       return "a string";
+    case ArgType::Array:
+      return "an array";
   }
   return "?";
 }
@@ -59,7 +61,7 @@ bool convert_one(const Json& value, ArgType type, ArgValue& out, std::string& re
           out = static_cast<std::int32_t>(v);
           return true;
         }
-        reason = describe(value) + " is out of range for a 32-bit integer";
+        reason = "expected a 32-bit integer, found " + describe(value) + ", out of range";
         return false;
       }
       if (value.is_number_integer()) {
@@ -69,7 +71,7 @@ bool convert_one(const Json& value, ArgType type, ArgValue& out, std::string& re
           out = static_cast<std::int32_t>(v);
           return true;
         }
-        reason = describe(value) + " is out of range for a 32-bit integer";
+        reason = "expected a 32-bit integer, found " + describe(value) + ", out of range";
         return false;
       }
       break;
@@ -92,12 +94,34 @@ bool convert_one(const Json& value, ArgType type, ArgValue& out, std::string& re
         return true;
       }
       break;
+    case ArgType::Array:
+      if (value.is_array()) {
+        out = value;
+        return true;
+      }
+      break;
   }
-  reason = "invalid type: " + describe(value) + ", expected " + std::string(type_name(type));
+  reason = "expected " + std::string(type_name(type)) + ", found " + describe(value);
   return false;
 }
 
 }  // namespace
+
+std::string_view arg_type_name(ArgType type) {
+  switch (type) {
+    case ArgType::Int32:
+      return "int32";
+    case ArgType::Float64:
+      return "float64";
+    case ArgType::Boolean:
+      return "boolean";
+    case ArgType::Text:
+      return "text";
+    case ArgType::Array:
+      return "array";
+  }
+  return "?";
+}
 
 Json parse_args(std::string_view text, int max_depth) {
   int depth = 0;
@@ -141,18 +165,25 @@ ArgConversion convert_args(std::string_view command, std::span<const ArgSpec> sp
   result.rejection = args_shape_rejection(command, args);
   if (!result.ok() || specs.empty()) return result;
   result.args.values.reserve(specs.size());
+  auto reject = [&](const ArgSpec& spec, const std::string& reason) {
+    result.rejection = "invalid args `" + std::string(spec.key) + "` for `" + std::string(command) +
+                       "`: " + reason;
+  };
   for (const auto& spec : specs) {
     auto it = args.is_object() ? args.find(spec.key) : args.end();
-    if (!args.is_object() || it == args.end()) {
-      result.rejection = "command `" + std::string(command) + "` missing required key `" +
-                         std::string(spec.key) + "`";
+    bool absent = !args.is_object() || it == args.end();
+    if (!spec.required && (absent || it->is_null())) {
+      result.args.values.emplace_back(std::monostate{});
+      continue;
+    }
+    if (absent) {
+      reject(spec, "expected " + std::string(type_name(spec.type)) + ", found nothing");
       return result;
     }
     ArgValue value;
     std::string reason;
     if (!convert_one(*it, spec.type, value, reason)) {
-      result.rejection = "invalid args `" + std::string(spec.key) + "` for command `" +
-                         std::string(command) + "`: " + reason;
+      reject(spec, reason);
       return result;
     }
     result.args.values.push_back(std::move(value));

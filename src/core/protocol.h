@@ -11,14 +11,20 @@
 
 namespace twl {
 
-enum class ArgType { Int32, Float64, Boolean, Text };
+// Array: a JSON array as it is; its items are the caller's to check.
+enum class ArgType { Int32, Float64, Boolean, Text, Array };
 
 struct ArgSpec {
   std::string_view key;
   ArgType type;
+  // An optional key may be absent or null; it then converts to no value.
+  bool required = true;
 };
 
-using ArgValue = std::variant<std::int32_t, double, bool, std::string>;
+// The name of a type as the contract lists it ("int32", "float64", "boolean", "text", "array").
+std::string_view arg_type_name(ArgType type);
+
+using ArgValue = std::variant<std::monostate, std::int32_t, double, bool, std::string, Json>;
 
 // Converted arguments, in the order the command declares them.
 struct Args {
@@ -28,6 +34,9 @@ struct Args {
   double float64(std::size_t i) const { return std::get<double>(values.at(i)); }
   bool boolean(std::size_t i) const { return std::get<bool>(values.at(i)); }
   const std::string& text(std::size_t i) const { return std::get<std::string>(values.at(i)); }
+  const Json& array(std::size_t i) const { return std::get<Json>(values.at(i)); }
+  // False for an optional key that was absent or null.
+  bool has(std::size_t i) const { return !std::holds_alternative<std::monostate>(values.at(i)); }
 };
 
 struct ArgConversion {
@@ -46,8 +55,9 @@ Json parse_args(std::string_view text, int max_depth = max_args_depth);
 // the shape is right), whether or not the command declares keys.
 std::string args_shape_rejection(std::string_view command, const Json& args);
 
-// Reads the declared keys in declaration order; the first failure rejects the call.
-// Undeclared keys are ignored. `args` null counts as an empty object.
+// Reads the declared keys in declaration order; the first failure rejects the call with
+// "invalid args `KEY` for `NAME`: expected TYPE, found WHAT". Undeclared keys are ignored.
+// `args` null counts as an empty object.
 ArgConversion convert_args(std::string_view command, std::span<const ArgSpec> specs,
                            const Json& args);
 

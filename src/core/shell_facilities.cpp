@@ -1,34 +1,47 @@
 #include "core/shell_facilities.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <string>
 
 namespace twl {
 
+std::span<const FacilitySpec> shell_facility_specs() {
+  using enum ArgType;
+  constexpr ArgSpec label{"label", Text, false};
+  static const std::vector<FacilitySpec> specs{
+      {"app_version", {}},
+      {"autostart_is_enabled", {}},
+      {"autostart_enable", {}},
+      {"autostart_disable", {}},
+      {"open_url", {{"url", Text}}},
+      {"release_url", {}},
+      {"menu_popup", {{"items", Array}, {"x", Float64}, {"y", Float64}}},
+      {"window_list", {}},
+      {"window_current_monitor", {label}},
+      {"window_scale_factor", {label}},
+      {"window_inner_size", {label}},
+      {"window_set_size", {{"width", Float64}, {"height", Float64}, label}},
+      {"window_set_position", {{"x", Float64}, {"y", Float64}, label}},
+      {"window_set_always_on_top", {{"alwaysOnTop", Boolean}, label}},
+      {"window_set_focus", {label}},
+      {"window_show", {label}},
+      {"window_hide", {label}},
+      {"window_restore", {label}},
+      {"window_start_drag", {label}},
+  };
+  return specs;
+}
+
+const FacilitySpec* find_shell_facility(std::string_view name) {
+  for (const auto& spec : shell_facility_specs())
+    if (spec.name == name) return &spec;
+  return nullptr;
+}
+
 bool is_shell_facility(std::string_view name) {
-  static constexpr std::array<std::string_view, 19> names{"app_version",
-                                                          "autostart_is_enabled",
-                                                          "autostart_enable",
-                                                          "autostart_disable",
-                                                          "open_url",
-                                                          "menu_popup",
-                                                          "window_list",
-                                                          "window_current_monitor",
-                                                          "window_scale_factor",
-                                                          "window_inner_size",
-                                                          "window_set_size",
-                                                          "window_set_position",
-                                                          "window_set_always_on_top",
-                                                          "window_set_focus",
-                                                          "window_show",
-                                                          "window_hide",
-                                                          "window_restore",
-                                                          "window_start_drag",
-                                                          "release_url"};
-  return std::ranges::find(names, name) != names.end();
+  return find_shell_facility(name) != nullptr;
 }
 
 bool url_may_open(std::string_view url) {

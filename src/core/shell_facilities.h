@@ -1,11 +1,26 @@
 #pragma once
 // The shell facilities a page may invoke besides the commands; every other name is unknown.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/protocol.h"
 
 namespace twl {
 
+// A facility's name and the arguments it declares; they go through the commands' converter.
+// Window operations also take an optional `label` naming the target window.
+struct FacilitySpec {
+  std::string_view name;
+  std::vector<ArgSpec> args;
+};
+
+// Every shell facility, in the order docs/bridge.md lists them.
+std::span<const FacilitySpec> shell_facility_specs();
+// Null for a name that is no facility.
+const FacilitySpec* find_shell_facility(std::string_view name);
 bool is_shell_facility(std::string_view name);
 
 // Whether `open_url` may hand this address to the desktop: http, https and mailto only (scheme

@@ -1,21 +1,11 @@
 #pragma once
-// A forward complex FFT of any length, unnormalised:
-// X[l] = sum over i of x[i] * e^(-2 pi j i l / n), with no division by n or its square root.
-#include <complex>
+// The platform's FFT (the transform itself is described in core/complex_fft.h).
 #include <memory>
-#include <span>
+
+#include "core/complex_fft.h"
 
 namespace twl {
 
-class ComplexFft {
- public:
-  virtual ~ComplexFft() = default;
-  // Transforms `data` in place. Lengths 0 and 1 leave it as it is. Not thread-safe: one
-  // instance per thread.
-  virtual void forward(std::span<std::complex<float>> data) = 0;
-};
-
-// The platform's FFT.
 std::unique_ptr<ComplexFft> make_complex_fft();
 
 }  // namespace twl

@@ -28,6 +28,7 @@ export function installFakeHost(config) {
     open_url: () => null,
     // Loopback only: the harness answers this address itself (see RELEASE_PATH).
     release_url: () => location.origin + '/release/latest',
+    window_list: () => ['main', 'widget'],
     window_restore: () => null,
     window_set_focus: () => null,
     window_current_monitor: () => ({ x: 0, y: 0, width: 1920, height: 1080, scale: window.devicePixelRatio }),

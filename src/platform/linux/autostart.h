@@ -2,17 +2,18 @@
 // Start at logon: the user's XDG autostart entry `<config>/autostart/<app id>.desktop`.
 #include <string>
 
+#include "platform/autostart.h"
+
 namespace twl {
 
-class AutostartEntry {
+class AutostartEntry final : public Autostart {
  public:
   // `config_dir` is $XDG_CONFIG_HOME (or ~/.config); `executable` the program the entry runs.
   AutostartEntry(std::string config_dir, std::string app_id, std::string executable);
 
-  bool is_enabled() const;
-  // Both answer an error text, empty on success.
-  std::string enable() const;
-  std::string disable() const;
+  bool is_enabled() const override;
+  std::string enable() const override;
+  std::string disable() const override;
 
   const std::string& path() const { return path_; }
 

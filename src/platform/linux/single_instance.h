@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/handover.h"
+#include "platform/single_instance.h"
 
 namespace twl {
 
@@ -18,28 +19,26 @@ inline constexpr std::chrono::milliseconds handover_launch_deadline{5000};
 // Hand-overs read at the same time; further peers wait in the listen queue.
 inline constexpr int max_handover_peers = 16;
 
-class SingleInstance {
+class SingleInstance final : public InstanceLock {
  public:
-  enum class Role { Primary, Secondary, Failed };
-
   // Takes the lock named after `app_id` in `runtime_dir`. Primary: this process keeps the lock
   // and listens for hand-overs. Secondary: another process holds it.
   SingleInstance(std::string runtime_dir, std::string app_id);
-  ~SingleInstance();
+  ~SingleInstance() override;
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  Role role() const { return role_; }
-  const std::string& error() const { return error_; }
+  Role role() const override { return role_; }
+  const std::string& error() const override { return error_; }
 
   // Primary: answers hand-overs on a detached thread, calling `handler` there for each complete
   // one. Only peers of the same user are heard; a slow peer is dropped at its deadline and does
   // not hold up the others; an accept error (out of file handles, say) only pauses the listener.
-  void listen(std::function<void(const HandOver&)> handler);
+  void listen(std::function<void(const HandOver&)> handler) override;
 
   // Secondary: sends the hand-over to the running instance, which must belong to this user, and
   // waits for its receipt, within `handover_launch_deadline`. False with `error` otherwise.
-  bool hand_over(const HandOver& handover, std::string& error) const;
+  bool hand_over(const HandOver& handover, std::string& error) const override;
 
   std::string socket_path() const;
 

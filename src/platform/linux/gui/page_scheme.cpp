@@ -1,6 +1,5 @@
 #include "platform/linux/gui/page_scheme.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -25,10 +24,10 @@ void finish(WebKitURISchemeRequest* request, GBytes* body, int status, const cha
   g_object_unref(stream);
 }
 
-GBytes* load_file(const std::string& file) {
-  if (const char* dir = std::getenv("TWL_UI_DIR"); dir && *dir) {
+GBytes* load_file(const std::string& file, const std::string& ui_dir) {
+  if (!ui_dir.empty()) {
     // Development override: the same routes, read from a folder.
-    std::string path = std::string(dir) + "/" + file;
+    std::string path = ui_dir + "/" + file;
     gchar* contents = nullptr;
     gsize length = 0;
     if (!g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR) ||
@@ -40,7 +39,8 @@ GBytes* load_file(const std::string& file) {
   return g_resources_lookup_data(name.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
 }
 
-void on_page_request(WebKitURISchemeRequest* request, gpointer) {
+void on_page_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto& ui_dir = *static_cast<const std::string*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   const char* path = webkit_uri_scheme_request_get_path(request);
   GBytes* body = nullptr;
@@ -48,7 +48,7 @@ void on_page_request(WebKitURISchemeRequest* request, gpointer) {
   if (is_page_uri(uri) && path) {
     if (auto name = bundle_file_for(path)) {
       file = *name;
-      body = load_file(file);
+      body = load_file(file, ui_dir);
     }
   }
   if (!body) {
@@ -63,8 +63,10 @@ void on_page_request(WebKitURISchemeRequest* request, gpointer) {
 
 }  // namespace
 
-void register_page_scheme(WebKitWebContext* context) {
-  webkit_web_context_register_uri_scheme(context, page_scheme, on_page_request, nullptr, nullptr);
+void register_page_scheme(WebKitWebContext* context, const std::string& ui_dir) {
+  webkit_web_context_register_uri_scheme(
+      context, page_scheme, on_page_request, new std::string(ui_dir),
+      [](gpointer data) { delete static_cast<std::string*>(data); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, page_scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, page_scheme);

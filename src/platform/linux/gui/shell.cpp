@@ -2,55 +2,20 @@
 
 #include <gdk/gdkx.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
+#include <string>
 
 #include "core/app_metadata.h"
-#include "core/bridge_envelope.h"
-#include "core/shell_facilities.h"
 #include "platform/linux/gui/bridge_reply.h"
-#include "platform/linux/gui/facilities.h"
 #include "platform/linux/gui/page_scheme.h"
+#include "platform/linux/gui/status_icon_tray.h"
+#include "platform/linux/gui/status_notifier_item.h"
 #include "platform/linux/gui/tray_menu.h"
 
 namespace twl {
 namespace {
 
-struct WindowRow {
-  const char* path;
-  const char* title;
-  int width, height;
-  bool centred, resizable, decorated, transparent, above, skip_taskbar;
-};
-
-// The window table. The island stays resizable for the window system: its size hints would
-// otherwise stop the animation's native resizes; it has no frame to drag anyway.
-constexpr WindowRow main_row{.path = "/",
-                             .title = "TWL 控制台",
-                             .width = 700,
-                             .height = 550,
-                             .centred = true,
-                             .resizable = false,
-                             .decorated = true,
-                             .transparent = false,
-                             .above = false,
-                             .skip_taskbar = false};
-constexpr WindowRow widget_row{.path = "/widget",
-                               .title = "TWL Widget",
-                               .width = 210,
-                               .height = 36,
-                               .centred = false,
-                               .resizable = true,
-                               .decorated = false,
-                               .transparent = true,
-                               .above = true,
-                               .skip_taskbar = true};
-
-const WindowRow& row_of(const ShellWindow& w) {
-  return std::strcmp(w.label, "main") == 0 ? main_row : widget_row;
-}
-
-std::string bridge_source(const char* label, std::string& error) {
+std::string bridge_source(std::string_view label, std::string& error) {
   GBytes* bytes = g_resources_lookup_data("/app/tidewell/shell/bridge.js",
                                           G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
   if (!bytes) {
@@ -90,12 +55,12 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
 }
 
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
-                         gpointer) {
-  return !developer_session();  // no reload or inspect menu for users
+                         gpointer developer) {
+  return !GPOINTER_TO_INT(developer);  // no reload or inspect menu for users
 }
 
-gboolean on_main_delete(GtkWidget* widget, GdkEvent*, gpointer) {
-  gtk_widget_hide(widget);  // closing the panel only hides it
+gboolean on_delete_hides(GtkWidget* widget, GdkEvent*, gpointer) {
+  gtk_widget_hide(widget);
   return TRUE;
 }
 
@@ -126,22 +91,56 @@ void on_destroy(GtkWidget*, gpointer data) {
 }
 
 struct ScriptMessageTarget {
-  Shell* shell;
+  GtkShell* shell;
   ShellWindow* window;
-  const Dispatcher* dispatcher;
 };
+
+struct PopupState {
+  std::function<void(std::optional<std::string>)> done;
+  GtkWidget* menu;
+  std::optional<std::string> chosen;
+};
+
+void on_item_activate(GtkMenuItem* item, gpointer data) {
+  auto* state = static_cast<PopupState*>(data);
+  state->chosen = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "twl-id"));
+}
+
+gboolean answer_popup(gpointer data) {
+  auto* state = static_cast<PopupState*>(data);
+  state->done(state->chosen);
+  // Closed for good: each popup is a menu and an X window of its own.
+  gtk_widget_destroy(state->menu);
+  delete state;
+  return G_SOURCE_REMOVE;
+}
+
+void on_menu_deactivate(GtkMenuShell* menu, gpointer data) {
+  // The chosen item's "activate" comes after "deactivate": answer once both are through.
+  g_idle_add(answer_popup, data);
+  g_signal_handlers_disconnect_by_data(menu, data);
+}
+
+bool create_tray_icon(GdkPixbuf* icon, GtkMenu* menu, const TrayHandlers& handlers,
+                      std::string& error) {
+  const char* tooltip = app_metadata::product_name;
+  // A StatusNotifierItem host draws its own icons (and often shows XEmbed ones through a proxy
+  // as well): one icon only, the item, when a watcher runs.
+  if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+    std::string sni_error;
+    if (status_notifier_watcher_present(bus) &&
+        create_status_notifier_item(bus, icon, tooltip, menu, handlers, sni_error))
+      return true;
+    if (!sni_error.empty()) std::fprintf(stderr, "tidewell: %s\n", sni_error.c_str());
+  }
+  return create_status_icon_tray(icon, tooltip, menu, handlers, error);
+}
 
 }  // namespace
 
-bool developer_session() {
-  const char* value = std::getenv("TWL_DEV_CONSOLE");
-  return value && std::strcmp(value, "1") == 0;
-}
+GtkShell::GtkShell(DeveloperSwitches switches) : switches_(std::move(switches)) {}
 
-Shell::Shell(Host& host, const Dispatcher& dispatcher, const AutostartEntry& autostart)
-    : host_(host), dispatcher_(dispatcher), autostart_(autostart) {}
-
-bool Shell::create_windows(std::string& error) {
+bool GtkShell::create_context(std::string& error) {
   // One context and one data manager for both windows: one origin, one local storage that
   // survives restarts.
   std::string data_dir =
@@ -157,28 +156,27 @@ bool Shell::create_windows(std::string& error) {
     return false;
   }
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  if (GdkPixbuf* icon = load_app_icon(error)) {
-    gtk_window_set_default_icon(icon);  // both windows show the application icon
+  std::string icon_error;  // a missing icon stops the tray's creation, which reports it
+  if (GdkPixbuf* icon = load_app_icon(icon_error)) {
+    gtk_window_set_default_icon(icon);  // every window shows the application icon
     g_object_unref(icon);
   }
-  error.clear();  // a missing icon stops the setup step, which reports it
-  register_page_scheme(context_);
+  register_page_scheme(context_, switches_.ui_dir);
 
-  // One settings object for both views. Their GPU layers stay on: without them the island's
+  // One settings object for every view. Their GPU layers stay on: without them the island's
   // transparent parts keep stale pixels.
   settings_ = webkit_settings_new();
-  bool dev = developer_session();
-  g_object_set(settings_, "enable-developer-extras", dev, "enable-write-console-messages-to-stdout",
-               dev, "javascript-can-open-windows-automatically", FALSE, nullptr);
-
-  for (auto& w : windows_)
-    if (!create_window(w, error)) return false;
+  g_object_set(settings_, "enable-developer-extras", switches_.console,
+               "enable-write-console-messages-to-stdout", switches_.console,
+               "javascript-can-open-windows-automatically", FALSE, nullptr);
   return true;
 }
 
-bool Shell::create_window(ShellWindow& w, std::string& error) {
-  const WindowRow& row = row_of(w);
-  std::string source = bridge_source(w.label, error);
+bool GtkShell::create_window(const WindowRow& row, std::string& error) {
+  if (!context_ && !create_context(error)) return false;
+  ShellWindow& w = windows_.emplace_back();
+  w.label = std::string(row.label);
+  std::string source = bridge_source(row.label, error);
   if (source.empty()) return false;
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
@@ -187,10 +185,10 @@ bool Shell::create_window(ShellWindow& w, std::string& error) {
     error = "the bridge cannot be registered";
     return false;
   }
-  auto* target = new ScriptMessageTarget{this, &w, &dispatcher_};
+  auto* target = new ScriptMessageTarget{this, &w};
   g_signal_connect(content, "script-message-with-reply-received::twl",
                    G_CALLBACK(on_script_message), target);
-  if (const char* echo = std::getenv("TWL_BENCH_ECHO"); echo && std::strcmp(echo, "1") == 0) {
+  if (switches_.bench_echo) {
     // The benchmark's yardstick: a bare message echo in the same view as the bridge.
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "echo",
                                                                            nullptr);
@@ -208,25 +206,27 @@ bool Shell::create_window(ShellWindow& w, std::string& error) {
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 
-  // The second view is related to the first so that both share one web process.
-  WebKitWebView* first = windows_[0].view;
+  // Later views are related to the first so that all share one web process.
   auto* object = static_cast<GObject*>(
-      first ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", first, "user-content-manager",
-                           content, "settings", settings_, nullptr)
-            : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
-                           content, "settings", settings_, nullptr));
+      first_view_ ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", first_view_,
+                                 "user-content-manager", content, "settings", settings_, nullptr)
+                  : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                 "user-content-manager", content, "settings", settings_, nullptr));
   g_object_unref(content);
   if (!object) {
     error = "the webview cannot be created";
     return false;
   }
   w.view = WEBKIT_WEB_VIEW(object);
+  if (!first_view_) first_view_ = w.view;
   g_signal_connect(w.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  g_signal_connect(w.view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
+  g_signal_connect(w.view, "context-menu", G_CALLBACK(on_context_menu),
+                   GINT_TO_POINTER(switches_.console));
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   w.window = GTK_WINDOW(window);
-  gtk_window_set_title(w.window, row.title);
+  std::string title(row.title);
+  gtk_window_set_title(w.window, title.c_str());
   gtk_window_set_default_size(w.window, row.width, row.height);
   gtk_window_set_resizable(w.window, row.resizable);
   gtk_window_set_decorated(w.window, row.decorated);
@@ -242,6 +242,8 @@ bool Shell::create_window(ShellWindow& w, std::string& error) {
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(w.view, &clear);
   }
+  if (row.close_hides)
+    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_hides), nullptr);
   g_signal_connect(window, "realize", G_CALLBACK(on_realize), &w);
   g_signal_connect(window, "show", G_CALLBACK(on_show), &w);
   g_signal_connect(window, "hide", G_CALLBACK(on_hide), &w);
@@ -259,28 +261,31 @@ bool Shell::create_window(ShellWindow& w, std::string& error) {
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(w.view));
   gtk_widget_show(GTK_WIDGET(w.view));
 
-  std::string uri = std::string(page_origin) + row.path;
+  std::string uri = std::string(page_origin) + std::string(row.path);
   webkit_web_view_load_uri(w.view, uri.c_str());
   return true;
 }
 
-void Shell::install_close_to_hide(std::string_view label) {
-  if (GtkWindow* w = window(label))
-    g_signal_connect(w, "delete-event", G_CALLBACK(on_main_delete), nullptr);
-}
-
-ShellWindow* Shell::find(std::string_view label) {
+ShellWindow* GtkShell::find(std::string_view label) {
   for (auto& w : windows_)
     if (label == w.label && w.window) return &w;
   return nullptr;
 }
 
-GtkWindow* Shell::window(std::string_view label) {
+GtkWindow* GtkShell::window(std::string_view label) {
   ShellWindow* w = find(label);
   return w ? w->window : nullptr;
 }
 
-void Shell::present(std::string_view label) {
+void GtkShell::show(std::string_view label) {
+  if (GtkWindow* w = window(label)) gtk_widget_show(GTK_WIDGET(w));
+}
+
+void GtkShell::hide(std::string_view label) {
+  if (GtkWindow* w = window(label)) gtk_widget_hide(GTK_WIDGET(w));
+}
+
+void GtkShell::present(std::string_view label) {
   GtkWindow* w = window(label);
   if (!w) return;
   gtk_widget_show(GTK_WIDGET(w));
@@ -288,25 +293,131 @@ void Shell::present(std::string_view label) {
   gtk_window_present(w);
 }
 
-NativeWindow Shell::native_window(std::string_view label) {
+void GtkShell::restore(std::string_view label) {
+  if (GtkWindow* w = window(label)) gtk_window_deiconify(w);
+}
+
+void GtkShell::focus(std::string_view label) {
+  if (GtkWindow* w = window(label); w && gtk_widget_get_visible(GTK_WIDGET(w)))
+    gtk_window_present(w);
+}
+
+void GtkShell::set_above(std::string_view label, bool above) {
+  if (GtkWindow* w = window(label)) gtk_window_set_keep_above(w, above);
+}
+
+int GtkShell::scale(std::string_view label) {
+  GtkWindow* w = window(label);
+  return w ? gtk_widget_get_scale_factor(GTK_WIDGET(w)) : 1;
+}
+
+std::optional<MonitorArea> GtkShell::monitor_of(std::string_view label) {
+  GtkWindow* w = window(label);
+  if (!w) return std::nullopt;
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w));
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+  GdkMonitor* monitor = gdk ? gdk_display_get_monitor_at_window(display, gdk) : nullptr;
+  if (!monitor) return std::nullopt;
+  GdkRectangle area;
+  gdk_monitor_get_geometry(monitor, &area);
+  int scale = gdk_monitor_get_scale_factor(monitor);
+  return MonitorArea{area.x * scale, area.y * scale, area.width * scale, area.height * scale,
+                     scale};
+}
+
+LogicalSize GtkShell::inner_size(std::string_view label) {
+  int width = 0, height = 0;
+  if (GtkWindow* w = window(label)) gtk_window_get_size(w, &width, &height);
+  return {width, height};
+}
+
+LogicalSize GtkShell::screen_size(std::string_view label) {
+  GtkWindow* w = window(label);
+  GdkScreen* screen = w ? gtk_widget_get_screen(GTK_WIDGET(w)) : gdk_screen_get_default();
+  GdkWindow* root = gdk_screen_get_root_window(screen);
+  return {gdk_window_get_width(root), gdk_window_get_height(root)};
+}
+
+void GtkShell::resize(std::string_view label, LogicalSize size) {
+  ShellWindow* w = find(label);
+  if (!w) return;
+  if (!gtk_window_get_resizable(w->window))
+    gtk_widget_set_size_request(GTK_WIDGET(w->view), size.width, size.height);
+  gtk_window_resize(w->window, size.width, size.height);
+}
+
+void GtkShell::move(std::string_view label, LogicalPoint at) {
+  if (GtkWindow* w = window(label)) gtk_window_move(w, at.x, at.y);
+}
+
+void GtkShell::start_drag(std::string_view label) {
+  GtkWindow* w = window(label);
+  if (!w) return;
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w));
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return;
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  gtk_window_begin_move_drag(w, 1, x, y, GDK_CURRENT_TIME);
+}
+
+void GtkShell::popup_menu(std::string_view label, const std::vector<MenuEntry>& entries, int x,
+                          int y, std::function<void(std::optional<std::string>)> done) {
+  ShellWindow* caller = find(label);
+  if (!caller || !caller->view) return done(std::nullopt);
+  GtkWidget* menu = gtk_menu_new();
+  auto* state = new PopupState{std::move(done), menu, std::nullopt};
+  for (const MenuEntry& item : entries) {
+    GtkWidget* entry = gtk_menu_item_new_with_label(item.text.c_str());
+    g_object_set_data_full(G_OBJECT(entry), "twl-id", g_strdup(item.id.c_str()), g_free);
+    gtk_widget_set_sensitive(entry, item.enabled);
+    g_signal_connect(entry, "activate", G_CALLBACK(on_item_activate), state);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
+  }
+  gtk_widget_show_all(menu);
+  g_signal_connect(menu, "deactivate", G_CALLBACK(on_menu_deactivate), state);
+  GdkRectangle at{x, y, 1, 1};
+  // The page's right click reached us as a message, not as an event: give the menu a stand-in
+  // press on the caller's window so it can take its grab with the right device.
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(caller->view));
+  GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
+  trigger->button.window = GDK_WINDOW(g_object_ref(window));
+  trigger->button.send_event = TRUE;
+  trigger->button.time = GDK_CURRENT_TIME;
+  trigger->button.button = GDK_BUTTON_SECONDARY;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  if (GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr)
+    gdk_event_set_device(trigger, pointer);
+  gtk_menu_popup_at_rect(GTK_MENU(menu), window, &at, GDK_GRAVITY_NORTH_WEST,
+                         GDK_GRAVITY_NORTH_WEST, trigger);
+  gdk_event_free(trigger);
+  if (!gtk_widget_get_visible(menu)) {
+    // The menu could not grab the pointer (another grab is active): it closed at once.
+    g_signal_handlers_disconnect_by_data(menu, state);
+    g_idle_add(answer_popup, state);
+  }
+}
+
+NativeWindow GtkShell::native_window(std::string_view label) {
   for (auto& w : windows_)
     if (label == w.label) return w.xid.load();
   return 0;
 }
 
-std::optional<double> Shell::scale_factor(std::string_view label) {
+std::optional<double> GtkShell::scale_factor(std::string_view label) {
   for (auto& w : windows_)
     if (label == w.label && w.xid.load() != 0) return w.scale.load();
   return std::nullopt;
 }
 
-bool Shell::is_visible(std::string_view label) {
+bool GtkShell::is_visible(std::string_view label) {
   for (auto& w : windows_)
     if (label == w.label) return w.visible.load();
   return false;
 }
 
-void Shell::deliver(const std::string& event, const std::string& payload_json) {
+void GtkShell::deliver(const std::string& event, const std::string& payload_json) {
   std::string script = "window.__TWL_DELIVER__ && window.__TWL_DELIVER__(" +
                        encode_json(Json(event)) + ", " + payload_json + ");";
   for (auto& w : windows_) {
@@ -316,45 +427,57 @@ void Shell::deliver(const std::string& event, const std::string& payload_json) {
   }
 }
 
-gboolean Shell::on_script_message(WebKitUserContentManager*, JSCValue* value,
-                                  WebKitScriptMessageReply* reply, gpointer data) {
+void GtkShell::post(std::function<void()> work) {
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* pending = static_cast<std::function<void()>*>(data);
+        (*pending)();
+        delete pending;
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(work)));
+}
+
+std::string GtkShell::open_uri(const std::string& uri) {
+  GError* error = nullptr;
+  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return {};
+  std::string message = error ? error->message : "no application for this address";
+  g_clear_error(&error);
+  return message;
+}
+
+bool GtkShell::create_tray(const TrayHandlers& handlers, std::string& error) {
+  GtkMenu* menu = build_tray_menu(handlers);
+  if (!menu) {
+    error = "the tray menu cannot be created";
+    return false;
+  }
+  GdkPixbuf* icon = load_app_icon(error);
+  if (!icon) return false;
+  return create_tray_icon(icon, menu, handlers, error);
+}
+
+void GtkShell::run() {
+  gtk_main();
+}
+
+gboolean GtkShell::on_script_message(WebKitUserContentManager*, JSCValue* value,
+                                     WebKitScriptMessageReply* reply, gpointer data) {
   auto* target = static_cast<ScriptMessageTarget*>(data);
-  Shell& shell = *target->shell;
   ShellWindow& caller = *target->window;
   auto* pending = new BridgeReply(value, reply);
-
-  // Only the bundle's own pages speak to the host.
-  if (!caller.view || !is_page_uri(webkit_web_view_get_uri(caller.view))) {
-    BridgeReply::send(pending, Answer::failure("not allowed"));
-    return TRUE;
-  }
-  // The bridge script posts text; a page script may post anything.
-  Envelope envelope = EnvelopeRejection{"malformed message: not text"};
-  if (GBytes* bytes = jsc_value_is_string(value) ? jsc_value_to_string_as_bytes(value) : nullptr) {
-    gsize size = 0;
-    const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    envelope = parse_envelope(std::string_view(data ? data : "", size));
-    g_bytes_unref(bytes);
-  }
-  if (auto* rejected = std::get_if<EnvelopeRejection>(&envelope)) {
-    BridgeReply::send(pending, Answer::failure(rejected->text));
-    return TRUE;
-  }
-  if (auto* emit = std::get_if<EmitEnvelope>(&envelope)) {
-    shell.deliver(emit->event, encode_json(emit->payload));
-    BridgeReply::send(pending, Answer::success());
-    return TRUE;
-  }
-  const auto& [name, args] = std::get<InvokeEnvelope>(envelope);
-  CallContext context{caller.label};
-  bool known = target->dispatcher->dispatch(
-      name, args, context, [pending](const Answer& answer) { BridgeReply::send(pending, answer); });
-  if (known) return TRUE;
-  if (is_shell_facility(name)) {
-    run_shell_facility(shell, caller, name, args, pending);
-    return TRUE;
-  }
-  BridgeReply::send(pending, Answer::failure(unknown_command_text(name)));
+  auto answer = [pending](const Answer& a) { BridgeReply::send(pending, a); };
+  PageMessage message{
+      caller.label, caller.view && is_page_uri(webkit_web_view_get_uri(caller.view)), {}};
+  GBytes* bytes = jsc_value_is_string(value) ? jsc_value_to_string_as_bytes(value) : nullptr;
+  gsize size = 0;
+  const char* text = bytes ? static_cast<const char*>(g_bytes_get_data(bytes, &size)) : nullptr;
+  if (bytes) message.text = std::string_view(text ? text : "", size);
+  if (target->shell->handler_)
+    target->shell->handler_(message, answer);
+  else
+    answer(Answer::failure("not allowed"));
+  if (bytes) g_bytes_unref(bytes);
   return TRUE;
 }
 

@@ -1,28 +1,23 @@
 #pragma once
-// The webview shell on GTK 3 + WebKitGTK: the two windows of the window table, each with a
-// webview on the page bundle, the bridge between pages and host, and the window registry that
-// native code (on any thread) uses to find the windows by label.
+// The desktop on GTK 3 + WebKitGTK: a window with a webview per window table row, the bridge
+// script and its message handler, the tray, and the window registry that native code (on any
+// thread) uses to find the windows by label.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <array>
 #include <atomic>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/host.h"
-#include "platform/linux/autostart.h"
-#include "platform/window_registry.h"
+#include "core/developer_switches.h"
+#include "platform/desktop_shell.h"
 
 namespace twl {
 
-// TWL_DEV_CONSOLE=1: the pages' console goes to standard output, the inspector and the page
-// context menu are allowed, and later launches may send test events.
-bool developer_session();
-
 struct ShellWindow {
-  const char* label;
+  std::string label;
   GtkWindow* window = nullptr;  // null once destroyed
   WebKitWebView* view = nullptr;
   // Read by other threads through the registry; written on the GTK thread.
@@ -31,45 +26,57 @@ struct ShellWindow {
   std::atomic<bool> visible{false};
 };
 
-class Shell final : public WindowRegistry {
+class GtkShell final : public DesktopShell {
  public:
-  Shell(Host& host, const Dispatcher& dispatcher, const AutostartEntry& autostart);
-  Shell(const Shell&) = delete;
-  Shell& operator=(const Shell&) = delete;
+  // GTK must be initialised.
+  explicit GtkShell(DeveloperSwitches switches);
+  GtkShell(const GtkShell&) = delete;
+  GtkShell& operator=(const GtkShell&) = delete;
 
-  // Creates both windows, hidden and realized, with their pages loading; false with `error`
-  // when a webview cannot be made.
-  bool create_windows(std::string& error);
+  void set_message_handler(MessageHandler handler) override { handler_ = std::move(handler); }
+  bool create_window(const WindowRow& row, std::string& error) override;
 
-  ShellWindow* find(std::string_view label);
-  GtkWindow* window(std::string_view label);
-  // A close request on this window hides it instead.
-  void install_close_to_hide(std::string_view label);
-  // Show, restore from minimised and focus; a missing window is skipped.
-  void present(std::string_view label);
+  bool has_window(std::string_view label) override { return find(label) != nullptr; }
+  void show(std::string_view label) override;
+  void hide(std::string_view label) override;
+  void present(std::string_view label) override;
+  void restore(std::string_view label) override;
+  void focus(std::string_view label) override;
+  void set_above(std::string_view label, bool above) override;
+  int scale(std::string_view label) override;
+  std::optional<MonitorArea> monitor_of(std::string_view label) override;
+  LogicalSize inner_size(std::string_view label) override;
+  LogicalSize screen_size(std::string_view label) override;
+  void resize(std::string_view label, LogicalSize size) override;
+  void move(std::string_view label, LogicalPoint at) override;
+  void start_drag(std::string_view label) override;
+  void popup_menu(std::string_view label, const std::vector<MenuEntry>& entries, int x, int y,
+                  std::function<void(std::optional<std::string>)> done) override;
+
+  void deliver(const std::string& event, const std::string& payload_json) override;
+  void post(std::function<void()> work) override;
+  std::string open_uri(const std::string& uri) override;
+  bool create_tray(const TrayHandlers& handlers, std::string& error) override;
+  void run() override;
 
   NativeWindow native_window(std::string_view label) override;
   std::optional<double> scale_factor(std::string_view label) override;
   bool is_visible(std::string_view label) override;
 
-  // Sends an event to every page of both windows. GTK thread only.
-  void deliver(const std::string& event, const std::string& payload_json);
-
-  Host& host() { return host_; }
-  const AutostartEntry& autostart() const { return autostart_; }
-  std::array<ShellWindow, 2>& windows() { return windows_; }
-
  private:
-  bool create_window(ShellWindow& w, std::string& error);
+  bool create_context(std::string& error);
+  ShellWindow* find(std::string_view label);
+  GtkWindow* window(std::string_view label);
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                                     WebKitScriptMessageReply* reply, gpointer data);
 
-  Host& host_;
-  const Dispatcher& dispatcher_;
-  const AutostartEntry& autostart_;
+  DeveloperSwitches switches_;
+  MessageHandler handler_;
   WebKitWebContext* context_ = nullptr;
   WebKitSettings* settings_ = nullptr;
-  std::array<ShellWindow, 2> windows_{ShellWindow{"main"}, ShellWindow{"widget"}};
+  WebKitWebView* first_view_ = nullptr;
+  // Stable addresses: signal handlers hold them.
+  std::list<ShellWindow> windows_;
 };
 
 }  // namespace twl

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The layers stand apart: nothing under src/platform/ includes the program's wiring (app/), and
+# the portable rules under src/core/ include no platform header. Test files are exempt: they
+# check a module against the real backends they link (a core rule against the system's FFT, say),
+# and are no part of the layer's library.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+status=0
+check() {  # check FOLDER FORBIDDEN-PREFIX
+  local hits
+  hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$2/" "$1" \
+    --include='*.h' --include='*.cpp' --include='*.c' |
+    grep -vE '^[^:]*(_test\.cpp|_for_tests\.h):' || true)
+  if [ -n "$hits" ]; then
+    echo "$1 must not include $2/...:"
+    echo "$hits"
+    status=1
+  fi
+}
+check src/platform app
+check src/core platform
+check src/core app
+[ "$status" = 0 ] && echo "includes: src/platform stands apart from src/app, src/core from both"
+exit "$status"

@@ -1,0 +1,39 @@
+#pragma once
+// The backends of this system, chosen in one place: backends_linux.cpp, and desktop_linux.cpp for
+// the desktop (the build picks them with src/platform/linux/). A backend for another system adds
+// its folder beside linux/ and its own pair of files defining these functions.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/media_controller.h"
+#include "app/monitors.h"
+#include "core/developer_switches.h"
+#include "core/notification.h"
+#include "platform/autostart.h"
+#include "platform/desktop_shell.h"
+#include "platform/single_instance.h"
+
+namespace twl {
+
+MonitorBackends system_monitor_backends();
+MediaBackends system_media_backends();
+
+// Feeds `store` from the system's notifications on a detached thread; false when no thread could
+// be created. `wait_for_first_attempt` lets a tool see every notification sent after the start.
+bool start_system_notification_monitor(NotificationStore& store,
+                                       std::chrono::milliseconds wait_for_first_attempt);
+
+// Connects to the desktop (may consume toolkit arguments); null with `error` when it cannot.
+// In desktop_<system>.cpp, built into the program only.
+std::unique_ptr<DesktopShell> make_desktop_shell(int& argc, char**& argv,
+                                                 const DeveloperSwitches& switches,
+                                                 std::string& error);
+
+// The per-user single-instance lock; `notice` says why a preferred place was passed over.
+std::unique_ptr<InstanceLock> take_instance_lock(std::string& notice, std::string& error);
+
+// The current user's start-at-logon entry for this program.
+std::unique_ptr<Autostart> make_autostart();
+
+}  // namespace twl

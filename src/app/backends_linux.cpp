@@ -1,0 +1,65 @@
+// The Linux backends without windows: D-Bus, PulseAudio, netlink and sysfs, libcurl. The desktop
+// (GTK 3 + WebKitGTK) is chosen in desktop_linux.cpp, built into the program only.
+#include "app/backends.h"
+#include "app/endpoints.h"
+#include "core/app_metadata.h"
+#include "platform/linux/autostart.h"
+#include "platform/linux/curl_http_client.h"
+#include "platform/linux/dbus_notification_monitor.h"
+#include "platform/linux/mpris_media_sessions.h"
+#include "platform/linux/netlink_interface_table.h"
+#include "platform/linux/proc_system_counters.h"
+#include "platform/linux/pulse_master_volume.h"
+#include "platform/linux/single_instance.h"
+#include "platform/linux/sysfs_interface_table.h"
+#include "platform/linux/sysfs_power_source.h"
+#include "platform/linux/tcp_connector.h"
+
+namespace twl {
+
+MonitorBackends linux_monitor_backends(const LinuxRoots& roots) {
+  MonitorBackends backends;
+  if (roots.interfaces_from_sys_files) {
+    backends.interface_table = std::make_unique<SysfsInterfaceTable>(roots.sys);
+  } else {
+    backends.interface_table = std::make_unique<NetlinkInterfaceTable>(roots.sys);
+  }
+  backends.system_counters = std::make_unique<ProcSystemCounters>(roots.proc);
+  backends.tcp_connector = std::make_unique<LinuxTcpConnector>();
+  backends.power_source = std::make_unique<SysfsPowerSource>(roots.sys);
+  backends.master_volume = std::make_unique<PulseMasterVolume>(roots.pulse_server);
+  backends.probe_endpoint = endpoints().probe.value;
+  return backends;
+}
+
+MonitorBackends system_monitor_backends() {
+  return linux_monitor_backends();
+}
+
+MediaBackends system_media_backends() {
+  return {make_mpris_media_sessions(), [] { return make_curl_http_client(); }};
+}
+
+bool start_system_notification_monitor(NotificationStore& store,
+                                       std::chrono::milliseconds wait_for_first_attempt) {
+  NotificationMonitorOptions options;
+  options.wait_for_first_attempt = wait_for_first_attempt;
+  return start_dbus_notification_monitor(store, options);
+}
+
+std::unique_ptr<InstanceLock> take_instance_lock(std::string& notice, std::string& error) {
+  RuntimeDir runtime_dir = user_runtime_dir();
+  notice = runtime_dir.notice;
+  if (runtime_dir.path.empty()) {
+    error = "no private runtime folder: " + runtime_dir.error;
+    return nullptr;
+  }
+  return std::make_unique<SingleInstance>(runtime_dir.path, app_metadata::identifier);
+}
+
+std::unique_ptr<Autostart> make_autostart() {
+  return std::make_unique<AutostartEntry>(user_config_dir(), app_metadata::identifier,
+                                          own_executable());
+}
+
+}  // namespace twl

@@ -1,0 +1,23 @@
+// The Linux desktop: GTK 3 + WebKitGTK on X11 (under Wayland through XWayland). Built into the
+// program only, so the tools and tests without windows need no toolkit.
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+
+#include "app/backends.h"
+#include "platform/linux/gui/shell.h"
+
+namespace twl {
+
+std::unique_ptr<DesktopShell> make_desktop_shell(int& argc, char**& argv,
+                                                 const DeveloperSwitches& switches,
+                                                 std::string& error) {
+  gdk_set_allowed_backends("x11");
+  g_set_prgname("tidewell");
+  if (!gtk_init_check(&argc, &argv)) {
+    error = "cannot open the X11 display";
+    return nullptr;
+  }
+  return std::make_unique<GtkShell>(switches);
+}
+
+}  // namespace twl

@@ -1,0 +1,15 @@
+#pragma once
+// The shell facilities the pages may invoke (docs/bridge.md), on the desktop's primitives:
+// application version, start at logon, address opening, the popup menu and the window
+// operations. Every runner runs on the UI thread.
+#include <vector>
+
+#include "core/bridge_router.h"
+#include "platform/autostart.h"
+#include "platform/desktop_shell.h"
+
+namespace twl {
+
+std::vector<Facility> make_facility_table(DesktopShell& shell, const Autostart& autostart);
+
+}  // namespace twl

@@ -1,0 +1,110 @@
+#include "app/shell_facilities.h"
+
+#include <gtest/gtest.h>
+
+#include "app/fake_desktop_shell_for_tests.h"
+
+namespace twl {
+namespace {
+
+class FakeAutostart final : public Autostart {
+ public:
+  mutable bool on = false;
+  bool is_enabled() const override { return on; }
+  std::string enable() const override { return on = true, ""; }
+  std::string disable() const override { return "read-only folder"; }
+};
+
+class ShellFacilitiesTest : public testing::Test {
+ protected:
+  ShellFacilitiesTest() {
+    std::string error;
+    for (const auto& row : window_table()) shell_.create_window(row, error);
+    shell_.calls.clear();
+  }
+
+  // "ok VALUE" or "err TEXT" for an invoke from the page of `caller`.
+  std::string call(const std::string& name, Json args = Json::object(),
+                   const std::string& caller = "widget") {
+    std::string seen = "none";
+    Json envelope{{"kind", "invoke"}, {"name", name}, {"args", std::move(args)}};
+    std::string text = envelope.dump();
+    router_.route({caller, true, text}, [&seen](const Answer& a) {
+      seen = a.ok ? "ok " + encode_json(a.value) : "err " + a.value.get<std::string>();
+    });
+    return seen;
+  }
+
+  FakeDesktopShell shell_;
+  FakeAutostart autostart_;
+  AsyncRuntime runtime_{1};
+  Dispatcher commands_{{}, runtime_};
+  BridgeRouter router_{commands_, make_facility_table(shell_, autostart_),
+                       [](const std::string&, const std::string&) {}};
+};
+
+TEST_F(ShellFacilitiesTest, EveryDeclaredFacilityHasARunner) {
+  auto table = make_facility_table(shell_, autostart_);
+  ASSERT_EQ(table.size(), shell_facility_specs().size());
+  for (const auto& spec : shell_facility_specs())
+    EXPECT_TRUE(std::ranges::any_of(table, [&](const Facility& f) { return f.name == spec.name; }))
+        << spec.name;
+}
+
+TEST_F(ShellFacilitiesTest, WindowOperationsTargetTheCallerOrTheNamedWindow) {
+  shell_.windows["widget"].scale = 2;
+  EXPECT_EQ(call("window_list"), R"(ok ["main","widget"])");
+  EXPECT_EQ(call("window_inner_size"), R"(ok {"width":420,"height":72})");
+  EXPECT_EQ(call("window_inner_size", {{"label", "main"}}), R"(ok {"width":700,"height":550})");
+  EXPECT_EQ(call("window_inner_size", {{"label", "nope"}}), "err window not found");
+  EXPECT_EQ(call("window_scale_factor", {{"label", nullptr}}), "ok 2");
+  EXPECT_EQ(call("window_set_size", {{"width", 70000}, {"height", 41}}), "ok null");
+  EXPECT_EQ(call("window_set_size", {{"width", 0}, {"height", 40}}),
+            "err invalid args for `window_set_size`: empty size");
+  EXPECT_EQ(call("window_set_position", {{"x", 100}, {"y", -70000}, {"label", "main"}}), "ok null");
+  EXPECT_EQ(call("window_set_always_on_top", {{"alwaysOnTop", false}}), "ok null");
+  EXPECT_EQ(call("window_hide", {{"label", "main"}}), "ok null");
+  // Physical pixels in, cut to the screen, divided by the scale; X11's 16-bit range kept.
+  EXPECT_EQ(shell_.calls, (std::vector<std::string>{"resize widget 1280x21", "move main 100,-32768",
+                                                    "above widget 0", "hide main"}));
+  shell_.windows.erase("widget");  // a page whose window is gone
+  EXPECT_EQ(call("window_show"), "err window not found");
+  EXPECT_EQ(call("window_list"), R"(ok ["main"])");
+}
+
+TEST_F(ShellFacilitiesTest, MenuAnswersWithTheChoiceWhenItCloses) {
+  std::string seen = "none";
+  Json items =
+      Json::array({{{"id", "a"}, {"text", "A"}}, {{"id", "b"}, {"text", "B"}, {"enabled", false}}});
+  Json envelope{{"kind", "invoke"},
+                {"name", "menu_popup"},
+                {"args", {{"items", items}, {"x", 10.4}, {"y", 3}}}};
+  std::string text = envelope.dump();
+  router_.route({"main", true, text}, [&seen](const Answer& a) { seen = encode_json(a.value); });
+  EXPECT_EQ(seen, "none");  // open
+  ASSERT_EQ(shell_.menu.size(), 2u);
+  EXPECT_FALSE(shell_.menu[1].enabled);
+  EXPECT_EQ(shell_.calls.back(), "menu main 10,3");
+  shell_.open_menu("b");
+  EXPECT_EQ(seen, "\"b\"");
+
+  EXPECT_EQ(call("menu_popup", {{"items", Json::array({{{"id", 1}}})}, {"x", 0}, {"y", 0}}),
+            "err invalid args `items` for `menu_popup`: each item needs text `id` and `text`");
+  EXPECT_EQ(call("menu_popup", {{"items", 1}, {"x", 0}, {"y", 0}}),
+            "err invalid args `items` for `menu_popup`: expected an array, found integer `1`");
+}
+
+TEST_F(ShellFacilitiesTest, AddressesAndStartAtLogon) {
+  EXPECT_EQ(call("open_url", {{"url", "https://example.invalid/x"}}), "ok null");
+  EXPECT_EQ(call("open_url", {{"url", "file:///etc/passwd"}}),
+            "err not allowed to open this address: file:///etc/passwd");
+  EXPECT_EQ(shell_.calls, std::vector<std::string>{"open https://example.invalid/x"});
+  EXPECT_EQ(call("autostart_is_enabled"), "ok false");
+  EXPECT_EQ(call("autostart_enable"), "ok null");
+  EXPECT_EQ(call("autostart_is_enabled"), "ok true");
+  EXPECT_EQ(call("autostart_disable"), "err read-only folder");
+  EXPECT_EQ(call("app_version"), "ok \"2.3.9\"");
+}
+
+}  // namespace
+}  // namespace twl

@@ -1,0 +1,22 @@
+#pragma once
+// The events between host and pages, by name. Host events go from the host to every page; page
+// events go from one page to every page of both windows, the host only carries them.
+#include <array>
+#include <string_view>
+
+namespace twl::event_names {
+
+inline constexpr std::string_view island_resize = "island-resize";
+inline constexpr std::string_view system_event = "system-event";
+inline constexpr std::string_view battery_event = "battery-event";
+
+inline constexpr std::array<std::string_view, 3> host_events{island_resize, system_event,
+                                                             battery_event};
+
+inline constexpr std::array<std::string_view, 10> page_events{
+    "control-island-opacity", "control-island-theme",      "control-music-ctl",
+    "control-hardware-mon",   "control-msg-mode",          "control-rotation-mode",
+    "control-pin-taskbar",    "control-island-visibility", "island-status-sync",
+    "open-settings-panel"};
+
+}  // namespace twl::event_names

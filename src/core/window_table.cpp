@@ -1,0 +1,45 @@
+#include "core/window_table.h"
+
+#include "core/window_labels.h"
+
+namespace twl {
+
+const std::array<WindowRow, 2>& window_table() {
+  // The island stays resizable for the window system: its size hints would otherwise stop the
+  // animation's native resizes; it has no frame to drag anyway.
+  static constexpr std::array<WindowRow, 2> rows{
+      WindowRow{.label = window_labels::main_panel,
+                .path = "/",
+                .title = "TWL 控制台",
+                .width = 700,
+                .height = 550,
+                .centred = true,
+                .resizable = false,
+                .decorated = true,
+                .transparent = false,
+                .above = false,
+                .skip_taskbar = false,
+                .close_hides = true},
+      WindowRow{.label = window_labels::island,
+                .path = "/widget",
+                .title = "TWL Widget",
+                .width = 210,
+                .height = 36,
+                .centred = false,
+                .resizable = true,
+                .decorated = false,
+                .transparent = true,
+                .above = true,
+                .skip_taskbar = true,
+                .close_hides = false},
+  };
+  return rows;
+}
+
+const WindowRow* window_row(std::string_view label) {
+  for (const auto& row : window_table())
+    if (row.label == label) return &row;
+  return nullptr;
+}
+
+}  // namespace twl
