@@ -298,6 +298,22 @@ export function createIsland() {
     timers.every(5500, () => void polls.latencyPoll())
   }
 
+  // ---- spectrum -------------------------------------------------------------------------
+  // Read every 50 ms only while music plays in the music view: an idle island wakes no one.
+  let stopSpectrumWatch = () => {}
+  let stopSpectrumReads = () => {}
+  function followSpectrum() {
+    stopSpectrumWatch = watch(
+      () => s.playing && v.musicActive.value,
+      (reading) => {
+        stopSpectrumReads()
+        stopSpectrumReads = reading ? timers.every(50, () => void polls.spectrumPoll()) : () => {}
+        if (!reading) void polls.spectrumPoll() // the bars go back to rest
+      },
+      { immediate: true },
+    )
+  }
+
   // ---- start-up and teardown -------------------------------------------------------------
   const onBlur = () => collapse()
   const onDocumentContextMenu = (e: Event) => e.preventDefault()
@@ -321,7 +337,7 @@ export function createIsland() {
         s.currentSize = { width: p[0], height: p[1] }
       }
     })
-    timers.every(50, () => void polls.spectrumPoll())
+    followSpectrum()
     scheduleMarquee(700)
   }
 
@@ -329,6 +345,7 @@ export function createIsland() {
     window.removeEventListener('blur', onBlur)
     document.removeEventListener('contextmenu', onDocumentContextMenu)
     unlisteners.splice(0).forEach((u) => u())
+    stopSpectrumWatch()
     timers.clear()
     queue.dispose()
     visibility.cancel()
