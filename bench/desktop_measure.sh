@@ -48,3 +48,31 @@ stop() {
   wait "$1" 2>/dev/null
   sleep 1  # the web and network processes follow their host
 }
+
+# Exec to window shown, one program at a time from a fresh profile, 5 runs of each, and memory
+# 7 s after the last start of each (the program: both windows loaded). Prints one line a run;
+# sets start_ratios (program / bare, one a run), pss, rss, bare_pss and bare_rss (kB).
+start_and_memory_runs() {  # start_and_memory_runs PROGRAM BARE
+  local program=$1 bare=$2 run last ms bare_ms
+  start_ratios=()
+  for run in 1 2 3 4 5; do
+    last=$([ "$run" = 5 ] && echo 1 || echo 0)
+    read -r ms pss rss < <(start_once "TWL Widget" "$last" "$program" --autostart)
+    read -r bare_ms bare_pss bare_rss < <(start_once "bare webview" "$last" "$bare")
+    start_ratios+=("$(awk -v a="$ms" -v b="$bare_ms" 'BEGIN {printf "%.2f", a / b}')")
+    echo "  run $run: island $ms ms, bare window $bare_ms ms (${start_ratios[-1]}x)"
+  done
+}
+start_once() {  # start_once TITLE LAST COMMAND...: "ms pss_kb rss_kb"
+  local title=$1 last=$2 ms pid mem="0 0"
+  shift 2
+  rm -rf "${XDG_DATA_HOME:?}"/* "${XDG_CACHE_HOME:?}"/* "${XDG_RUNTIME_DIR:?}"/*
+  read -r ms pid < <(time_to_map "$title" "$@")
+  desktop_pids+=("$pid")
+  if [ "$last" = 1 ]; then
+    sleep 7
+    mem=$(memory_of "$pid")
+  fi
+  stop "$pid"
+  echo "$ms $mem"
+}

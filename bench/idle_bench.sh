@@ -131,7 +131,8 @@ start_pulse() {  # a private sound server with a null sink as the default sink
   XDG_RUNTIME_DIR=$dir HOME=$dir pulseaudio -n --daemonize=no --exit-idle-time=-1 \
     --use-pid-file=no --load=module-native-protocol-unix \
     --load="module-null-sink sink_name=bench_sink" --log-target=file:"$dir/pa.log" &
-  desktop_pids+=("$!")
+  pulse_pid=$!
+  desktop_pids+=("$pulse_pid")
   export PULSE_SERVER=unix:$dir/pulse/native
   for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   pactl set-default-sink bench_sink || { echo "the private sound server did not start"; exit 1; }
@@ -159,16 +160,19 @@ stop "$pid"
 
 /usr/bin/python3 tests/fake_mpris_player.py cloudmusic "$desktop_root/player.log" \
   --title "Bench tone" --artist "Tidewell" --status Playing &
-desktop_pids+=("$!")
+player_pid=$!
+desktop_pids+=("$player_pid")
 sox -n -t raw -r 48000 -e floating-point -b 32 -c 2 - synth $((settle + seconds + 30)) sine 440 \
   vol 0.3 2>/dev/null | pacat --format=float32le --rate=48000 --channels=2 --device=bench_sink &
-desktop_pids+=("$!")
+tone_pid=$!
+desktop_pids+=("$tone_pid")
 start_program "$music_data"
 sleep "$settle"
 { read -r music; read -r music_bare; } < <(measure_cpu "$desktop_root/threads.music" "$pid" "$bare_pid")
 report_cpu "music playing, spectrum" "$music" "$music_bare"
 stop "$pid"
 stop "$bare_pid"
+for helper in "$tone_pid" "$player_pid" "$pulse_pid"; do stop "$helper"; done  # quiet for the timings
 unset PULSE_SERVER
 
 echo "== host threads: wake-ups a second, CPU ms a second"
@@ -186,29 +190,8 @@ else
 fi
 
 echo "== exec to window shown (5 runs each, one program at a time, ms)"
-# Memory after the last run of each, 7 s after start (the program: both windows loaded).
-measure_start() {  # measure_start TITLE LAST COMMAND...: "ms pss_kb rss_kb"
-  local title=$1 last=$2 ms pid mem="0 0"
-  shift 2
-  rm -rf "${XDG_DATA_HOME:?}"/* "${XDG_CACHE_HOME:?}"/*
-  read -r ms pid < <(time_to_map "$title" "$@")
-  desktop_pids+=("$pid")
-  if [ "$last" = 1 ]; then
-    sleep 7
-    mem=$(memory_of "$pid")
-  fi
-  stop "$pid"
-  echo "$ms $mem"
-}
-ratios=()
-for run in 1 2 3 4 5; do
-  last=$([ "$run" = 5 ] && echo 1 || echo 0)
-  read -r ms pss rss < <(measure_start "TWL Widget" "$last" "$program" --autostart)
-  read -r bare_ms bare_pss bare_rss < <(measure_start "bare webview" "$last" "$bare")
-  ratios+=("$(ratio "$ms" "$bare_ms")")
-  echo "  run $run: island $ms ms, bare window $bare_ms ms (${ratios[-1]}x)"
-done
-median=$(printf '%s\n' "${ratios[@]}" | sort -n | sed -n 3p)
+start_and_memory_runs "$program" "$bare"
+median=$(printf '%s\n' "${start_ratios[@]}" | sort -n | sed -n 3p)
 echo "== memory 7 s after start (the program with both windows / the bare one-window program)"
 echo "  program: PSS $((pss / 1024)) MB, RSS $((rss / 1024)) MB"
 echo "  bare:    PSS $((bare_pss / 1024)) MB, RSS $((bare_rss / 1024)) MB"
