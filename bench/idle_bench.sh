@@ -94,7 +94,8 @@ measure_cpu() {  # measure_cpu THREADS PID...
     [ -n "${thread_ticks[$tid]:-}" ] || continue
     awk -v t=$((ticks - thread_ticks[$tid])) -v w=$((wakes - thread_wakes[$tid])) -v hz="$hz" \
       -v s="$seconds" -v n="$name" -v tid="$tid" \
-      'BEGIN {if (w > 0) printf "%8.1f %8.3f  %s (%s)\n", w / s, t * 1000 / hz / s, n, tid}'
+      -v main="$1" 'BEGIN {if (w > 0) printf "%8.1f %8.3f  %s (%s)\n", w / s, t * 1000 / hz / s,
+        (tid == main ? "main thread" : n), tid}'
   done | sort -rn >"$threads"
   for root in "$@"; do
     local host=0 web=0 network=0
@@ -140,6 +141,7 @@ start_pulse() {  # a private sound server with a null sink as the default sink
 
 echo "== CPU, share of one core over $seconds s after $settle s settling (budgets: rest 1 %, music 3 %)"
 rest_data=$(fresh_profile rest)
+pulse_data=$(fresh_profile pulse)  # a profile of its own: a restart on the same one may race
 music_data=$(fresh_profile music "twl_music_ctrl=true")
 
 start_program "$rest_data"
@@ -152,7 +154,7 @@ report_cpu "at rest, no sound server" "$rest" "$rest_bare"
 stop "$pid"
 
 start_pulse
-start_program "$rest_data"
+start_program "$pulse_data"
 sleep "$settle"
 { read -r rest_pulse; read -r pulse_bare; } < <(measure_cpu "$desktop_root/threads.pulse" "$pid" "$bare_pid")
 report_cpu "at rest, idle sound server" "$rest_pulse" "$pulse_bare"
