@@ -75,7 +75,7 @@ thread_stats() {  # thread_stats PID: "tid ticks wakes name" per thread
 measure_cpu() {  # measure_cpu THREADS PID...
   local threads=$1
   shift
-  local root pid role before=() after=() pids=() roles=() i
+  local root pid before=() after=() pids=() roles=() i
   for root in "$@"; do
     for pid in $(process_tree "$root"); do
       pids+=("$pid")
@@ -108,6 +108,8 @@ measure_cpu() {  # measure_cpu THREADS PID...
         *) host=$((host + used)) ;;
       esac
     done
+    grep -q "^$root:web$" < <(printf '%s\n' "${roles[@]}") ||
+      echo "  (pid $root had no web process: its figure does not count)" >&2
     echo "$host $web $network $((host + web + network))"
   done
 }
