@@ -10,7 +10,7 @@ if [ -f ui/package.json ]; then
   (cd ui && npm run --silent build)
 fi
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset release -j "$(nproc)" --target tidewell  # the program only: no tests or benchmarks
 
 if [ -n "${DISPLAY:-}" ]; then
   exec build/release/tidewell "$@"

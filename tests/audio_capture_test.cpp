@@ -121,6 +121,37 @@ TEST_F(SpectrumCapture, ANewDefaultSinkIsFollowedInItsOwnFormat) {
   pactl("unload-module " + module);
 }
 
+TEST_F(SpectrumCapture, AnIdleSinkMaySuspendWhileListenedToAndIsFollowedWhenItWakes) {
+  // A sink of its own: a suspended sink may change its rate for the next stream.
+  const auto state = [] {  // the state column of `pactl list sinks short` for idle_sink
+    std::string text;
+    if (FILE* out = ::popen("pactl list sinks short", "r")) {
+      char line[512];
+      while (std::fgets(line, sizeof line, out))
+        if (std::string(line).find("\tidle_sink\t") != std::string::npos) text = line;
+      ::pclose(out);
+    }
+    text = text.substr(0, text.find_last_not_of("\n") + 1);
+    return text.substr(text.find_last_of('\t') + 1);
+  };
+  const std::string sink = pactl_output("load-module module-null-sink sink_name=idle_sink");
+  ASSERT_FALSE(sink.empty());
+  pactl("set-default-sink idle_sink");
+  const std::string module = pactl_output("load-module module-suspend-on-idle timeout=1");
+  ASSERT_FALSE(module.empty());
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (state() != "SUSPENDED" && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(state(), "SUSPENDED");
+  {
+    Tone tone("idle_sink", 4000, 1.5);
+    EXPECT_GT(wait_for_band(2, 0.6f)[2], 0.6f);
+  }
+  pactl("unload-module " + module);
+  pactl("set-default-sink test_sink");
+  pactl("unload-module " + sink);
+}
+
 TEST(PulseLoopbackCapture, CapturesAgainAfterTheServerWasGone) {
   // A second door to the server that the test can close and open again.
   const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/second-door";

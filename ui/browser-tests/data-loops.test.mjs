@@ -194,6 +194,29 @@ export const tests = {
     await p.close()
   },
 
+  async 'the spectrum is read only while music plays; an answer that comes after the pause is dropped'(env) {
+    const p = await boot(env, {
+      storage: { twl_music_ctrl: 'true' },
+      handlers: {
+        fetch_netease_music_info: (a, n) => ['晴天', '周杰伦', n === 0],
+        get_audio_spectrum: () => new Promise((r) => setTimeout(() => r([0.5, 0.7, 0.9, 0.6, 0.4]), 100)),
+      },
+    })
+    await p.run(1900)
+    is((await p.calls('get_audio_spectrum')).length, 0) // nothing plays yet
+    await p.run(400)
+    yes((await p.page.locator('.spectrum-bar').first().getAttribute('style')).includes('scaleY(0.5)'))
+    await p.run(2000) // paused at 4000 with reads still on their way
+    const reads = (await p.calls('get_audio_spectrum')).length
+    eq(
+      await p.page.locator('.spectrum-bar').evaluateAll((bars) => bars.map((b) => b.style.transform)),
+      Array(5).fill('scaleY(0.35)'),
+    )
+    await p.run(1000)
+    is((await p.calls('get_audio_spectrum')).length, reads)
+    await p.close()
+  },
+
   async 'nothing playing shows the chosen player and the rotation fills the music view'(env) {
     const p = await boot(env, {
       storage: { twl_rotation_mode: 'true', twl_target_player: 'kugou' },

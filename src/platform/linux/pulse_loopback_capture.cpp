@@ -95,6 +95,8 @@ void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
   if (!stream) return;  // no stream can be built: no capture, no message
   // Without a fragment size the server hands a record stream seconds of audio at once.
   // DONT_MOVE: when the sink goes, the stream ends rather than being moved to a microphone.
+  // DONT_INHIBIT_AUTO_SUSPEND: listening must not keep an idle output device awake; a suspended
+  // sink plays nothing, so there is nothing to analyse until it wakes for the next sound.
   pa_buffer_attr attr;
   std::memset(&attr, 0xff, sizeof attr);
   attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(
@@ -103,7 +105,8 @@ void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
   pa_stream_set_state_callback(stream, on_stream_state, &session);
   if (pa_stream_connect_record(
           stream, info->monitor_source_name, &attr,
-          static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE)) < 0) {
+          static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE |
+                                         PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND)) < 0) {
     pa_stream_set_read_callback(stream, nullptr, nullptr);
     pa_stream_set_state_callback(stream, nullptr, nullptr);
     pa_stream_unref(stream);

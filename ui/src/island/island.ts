@@ -14,6 +14,7 @@ import { useMarquee } from './useMarquee'
 import { useNotificationDisplay } from './useNotificationDisplay'
 import { useResizeRequests } from './useResizeRequests'
 import { useRotation } from './useRotation'
+import { useSpectrumReads } from './useSpectrumReads'
 import { useWindowVisibility } from './useWindowVisibility'
 import { SIZES } from './views'
 
@@ -22,8 +23,6 @@ export const MAIN_TICK_MS = 800
 export const MUSIC_POLL_MS = 2000
 export const NOTIFICATION_POLL_MS = 2500
 export const LATENCY_POLL_MS = 5500
-/** The spectrum poll, which asks the host only while music plays. */
-export const SPECTRUM_POLL_MS = 50
 
 /** The island page's behaviour: its composables joined to the host's events and the timers. */
 export function createIsland() {
@@ -59,6 +58,7 @@ export function createIsland() {
     next: () => queue.tryStart(),
   })
   const polls = createPolls({ s, v, queue, ...notifications })
+  const spectrum = useSpectrumReads(s, v, timers, () => void polls.spectrumPoll())
 
   // ---- views and sizes ---------------------------------------------------------------------
   // Registered before the base-size watcher below: both are synchronous, and a collapse must
@@ -171,7 +171,7 @@ export function createIsland() {
         s.currentSize = { width: p[0], height: p[1] }
       }
     })
-    timers.every(SPECTRUM_POLL_MS, () => void polls.spectrumPoll())
+    spectrum.start()
     marquee.start()
   }
 
@@ -179,6 +179,7 @@ export function createIsland() {
     window.removeEventListener('blur', onBlur)
     document.removeEventListener('contextmenu', onDocumentContextMenu)
     unlisteners.splice(0).forEach((u) => u())
+    spectrum.stop()
     timers.clear()
     queue.dispose()
     visibility.cancel()

@@ -133,11 +133,14 @@ export function createPolls(ctx: PollContext) {
     commands.controlSystemMedia(action).catch(() => {})
   }
 
+  const readingSpectrum = () => s.playing && v.musicActive.value
+
   async function spectrumPoll() {
-    if (s.playing && v.musicActive.value) {
+    if (readingSpectrum()) {
       try {
         const bars = await commands.getAudioSpectrum()
-        if (Array.isArray(bars)) s.spectrum = bars.map((b) => (finite(b) ? b : 0.35))
+        // An answer that arrives after the music stopped must not lift the resting bars.
+        if (Array.isArray(bars) && readingSpectrum()) s.spectrum = bars.map((b) => (finite(b) ? b : 0.35))
       } catch {
         // The bars keep their heights.
       }

@@ -1,6 +1,7 @@
 // One chart bound to a component's element: created on mount, drawn from `options`, resized with
 // the window and released on unmount.
 import { onBeforeUnmount, onMounted } from 'vue'
+import { chartDrawing } from './chartDrawing'
 import { createChart, type ECharts } from './charts'
 
 type Options = Parameters<ECharts['setOption']>[0]
@@ -8,18 +9,23 @@ type Options = Parameters<ECharts['setOption']>[0]
 export function useChart(options: () => Options) {
   let el: HTMLElement | null = null
   let chart: ECharts | null = null
-  const draw = () => chart?.setOption(options(), true)
+  const drawing = chartDrawing(options, document)
+  const draw = () => drawing.draw(chart)
   const resize = () => chart?.resize()
   /** Updates part of the drawn options, merged into them. */
-  const update = (partial: Options) => chart?.setOption(partial)
+  const update = (partial: Options) => drawing.update(chart, partial)
+  const onVisibility = () => drawing.shown(chart)
 
   onMounted(() => {
     chart = createChart(el)
-    draw()
+    // The first drawing lays the chart out even in a hidden page.
+    chart?.setOption(options(), true)
     window.addEventListener('resize', resize)
+    document.addEventListener('visibilitychange', onVisibility)
   })
   onBeforeUnmount(() => {
     window.removeEventListener('resize', resize)
+    document.removeEventListener('visibilitychange', onVisibility)
     chart?.dispose()
     chart = null
   })

@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# The program's all-day budgets next to a bare WebKitGTK program, in one run on one private
+# desktop with a compositor (the island keeps its transparent corners):
+#   - CPU at rest (speed view, main panel hidden, nothing playing, no sound server), host + web +
+#     network processes over SECONDS, the bare program over the same interval;
+#   - the same at rest with an idle sound server, and with music playing (a fake MPRIS player, a
+#     tone into a private PulseAudio null sink, the island's music view with its spectrum);
+#   - the host's threads: CPU and wake-ups a second at rest, and the cost of each poll's command;
+#   - proportional memory with both windows loaded, and exec to island shown, one program at a
+#     time, as ratios to the bare program.
+# Reported, not asserted. CPU is process CPU time (utime + stime), robust to other load on the
+# machine; the exec figures are wall-clock: repeat the run when the machine is busy.
+#   cmake --preset release && cmake --build --preset release -j2 && bench/idle_bench.sh [SECONDS]
+# TWL_BENCH_PROGRAM=path measures another build of the program (a copy made before a change).
+set -u
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+settle=${TWL_BENCH_SETTLE:-15}
+program=${TWL_BENCH_PROGRAM:-$PWD/build/release/tidewell}  # another build of the program to compare
+bare=$PWD/build/release/twl_bare_webview
+micro=$PWD/build/release/twl_bench
+for exe in "$program" "$bare"; do
+  [ -x "$exe" ] || { echo "build $exe first"; exit 1; }
+done
+export TWL_ENV_COMPOSITOR=1
+source tests/gui/desktop_env.sh
+source bench/desktop_measure.sh
+desktop_start || exit 1
+probe_listener_start || exit 1  # a live latency probe on loopback, as on a connected machine
+hz=$(getconf CLK_TCK)
+
+percent() {  # percent TICKS: share of one core over the interval
+  awk -v t="$1" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", t * 100 / hz / s}'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+
+# A fresh profile, optionally seeded: SETTINGS is "key=value ..." written into the pages' local
+# storage by one start of the program on a page that only stores them.
+fresh_profile() {  # fresh_profile NAME [SETTINGS]: prints the data folder
+  local data=$desktop_root/data-$1 seed=$desktop_root/seed-$1 out pid
+  mkdir -p "$data"
+  if [ -n "${2:-}" ]; then
+    mkdir -p "$seed"
+    cat >"$seed/index.html" <<HTML
+<!doctype html><html><head><meta charset="utf-8"><title>Tidewell</title></head><body><script>
+if (window.__TWL__.label === 'main') {
+  for (const pair of '$2'.split(' ')) localStorage.setItem(...pair.split('='))
+  console.log('TWLBENCH seeded')
+}
+</script></body></html>
+HTML
+    out=$desktop_root/seed-$1.out
+    XDG_DATA_HOME=$data TWL_UI_DIR=$seed TWL_DEV_CONSOLE=1 "$program" --autostart >"$out" 2>&1 &
+    pid=$!
+    for _ in $(seq 200); do grep -q "TWLBENCH seeded" "$out" && break; sleep 0.05; done
+    grep -q "TWLBENCH seeded" "$out" || echo "  (the profile $1 was not seeded)" >&2
+    stop "$pid"
+  fi
+  echo "$data"
+}
+
+# CPU of several programs (each with its WebKit processes) over the same $seconds, and the host
+# threads of the first one (into THREADS). Prints one line per program: "host web network total"
+# in ticks.
+declare -A thread_ticks thread_wakes
+thread_stats() {  # thread_stats PID: "tid ticks wakes name" per thread
+  local task
+  for task in /proc/"$1"/task/*; do
+    awk -v tid="${task##*/}" -v name="$(cat "$task/comm" 2>/dev/null)" \
+      'FNR == NR {sub(/^.*\) /, ""); ticks = $12 + $13; next}
+       /ctxt_switches/ {w += $2}
+       END {print tid, ticks, w, name}' "$task/stat" "$task/status" 2>/dev/null
+  done
+}
+measure_cpu() {  # measure_cpu THREADS PID...
+  local threads=$1
+  shift
+  local root pid before=() after=() pids=() roles=() i
+  for root in "$@"; do
+    for pid in $(process_tree "$root"); do
+      pids+=("$pid")
+      roles+=("$root:$(process_role "$pid")")
+      before+=("$(cpu_ticks "$pid")")
+    done
+  done
+  local tid ticks wakes name
+  thread_ticks=() thread_wakes=()
+  while read -r tid ticks wakes name; do
+    thread_ticks[$tid]=$ticks thread_wakes[$tid]=$wakes
+  done < <(thread_stats "$1")
+  sleep "$seconds"
+  for i in "${!pids[@]}"; do after+=("$(cpu_ticks "${pids[$i]}")"); done
+  thread_stats "$1" | while read -r tid ticks wakes name; do
+    [ -n "${thread_ticks[$tid]:-}" ] || continue
+    awk -v t=$((ticks - thread_ticks[$tid])) -v w=$((wakes - thread_wakes[$tid])) -v hz="$hz" \
+      -v s="$seconds" -v n="$name" -v tid="$tid" \
+      -v main="$1" 'BEGIN {if (w > 0) printf "%8.1f %8.3f  %s (%s)\n", w / s, t * 1000 / hz / s,
+        (tid == main ? "main thread" : n), tid}'
+  done | sort -rn >"$threads"
+  for root in "$@"; do
+    local host=0 web=0 network=0
+    for i in "${!pids[@]}"; do
+      [ "${roles[$i]%%:*}" = "$root" ] || continue
+      local used=$((after[i] - before[i]))
+      case "${roles[$i]#*:}" in
+        web) web=$((web + used)) ;;
+        network) network=$((network + used)) ;;
+        *) host=$((host + used)) ;;
+      esac
+    done
+    grep -q "^$root:web$" < <(printf '%s\n' "${roles[@]}") ||
+      echo "  (pid $root had no web process: its figure does not count)" >&2
+    echo "$host $web $network $((host + web + network))"
+  done
+}
+
+report_cpu() {  # report_cpu LABEL "host web network total" "bare total"
+  local h w n t b
+  read -r h w n t <<<"$2"
+  read -r _ _ _ b <<<"$3"
+  printf '  %-34s %6s %% (host %s, web %s, network %s); bare %s %%\n' "$1:" "$(percent "$t")" \
+    "$(percent "$h")" "$(percent "$w")" "$(percent "$n")" "$(percent "$b")"
+}
+
+start_program() {  # start_program DATA: the program with --autostart; its pid in $pid
+  XDG_DATA_HOME=$1 "$program" --autostart >>"$desktop_root/program.log" 2>&1 &
+  pid=$!
+  desktop_pids+=("$pid")
+}
+
+start_pulse() {  # a private sound server with a null sink as the default sink
+  local dir=$desktop_root/pulse
+  mkdir -p "$dir"
+  XDG_RUNTIME_DIR=$dir HOME=$dir pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --use-pid-file=no --load=module-native-protocol-unix \
+    --load="module-null-sink sink_name=bench_sink" --log-target=file:"$dir/pa.log" &
+  pulse_pid=$!
+  desktop_pids+=("$pulse_pid")
+  export PULSE_SERVER=unix:$dir/pulse/native
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl set-default-sink bench_sink || { echo "the private sound server did not start"; exit 1; }
+}
+
+echo "== CPU, share of one core over $seconds s after $settle s settling (budgets: rest 1 %, music 3 %)"
+rest_data=$(fresh_profile rest)
+pulse_data=$(fresh_profile pulse)  # a profile of its own: a restart on the same one may race
+music_data=$(fresh_profile music "twl_music_ctrl=true")
+
+start_program "$rest_data"
+"$bare" >/dev/null 2>&1 &
+bare_pid=$!
+desktop_pids+=("$bare_pid")
+sleep "$settle"
+{ read -r rest; read -r rest_bare; } < <(measure_cpu "$desktop_root/threads.rest" "$pid" "$bare_pid")
+report_cpu "at rest, no sound server" "$rest" "$rest_bare"
+stop "$pid"
+
+start_pulse
+start_program "$pulse_data"
+sleep "$settle"
+{ read -r rest_pulse; read -r pulse_bare; } < <(measure_cpu "$desktop_root/threads.pulse" "$pid" "$bare_pid")
+report_cpu "at rest, idle sound server" "$rest_pulse" "$pulse_bare"
+stop "$pid"
+
+/usr/bin/python3 tests/fake_mpris_player.py cloudmusic "$desktop_root/player.log" \
+  --title "Bench tone" --artist "Tidewell" --status Playing &
+player_pid=$!
+desktop_pids+=("$player_pid")
+sox -n -t raw -r 48000 -e floating-point -b 32 -c 2 - synth $((settle + seconds + 30)) sine 440 \
+  vol 0.3 2>/dev/null | pacat --format=float32le --rate=48000 --channels=2 --device=bench_sink &
+tone_pid=$!
+desktop_pids+=("$tone_pid")
+start_program "$music_data"
+sleep "$settle"
+{ read -r music; read -r music_bare; } < <(measure_cpu "$desktop_root/threads.music" "$pid" "$bare_pid")
+report_cpu "music playing, spectrum" "$music" "$music_bare"
+stop "$pid"
+stop "$bare_pid"
+for helper in "$tone_pid" "$player_pid" "$pulse_pid"; do stop "$helper"; done  # quiet for the timings
+unset PULSE_SERVER
+
+echo "== host threads: wake-ups a second, CPU ms a second"
+for phase in rest pulse music; do
+  echo "  ${phase}:"
+  head -n 12 "$desktop_root/threads.$phase" | sed 's/^/    /'
+done
+
+echo "== host work per poll (one call of each poll's command, this machine)"
+if [ -x "$micro" ]; then
+  "$micro" --benchmark_filter='BM_GetNetworkStats|BM_GetHardwareStats|BM_WatcherCycleReadings' \
+    --benchmark_min_time=0.2 2>/dev/null | awk '/^BM_/ {printf "  %-34s %s %s\n", $1, $2, $3}'
+else
+  echo "  (build twl_bench for these figures)"
+fi
+
+echo "== exec to window shown (5 runs each, one program at a time, ms)"
+start_and_memory_runs "$program" "$bare"
+median=$(printf '%s\n' "${start_ratios[@]}" | sort -n | sed -n 3p)
+echo "== memory 7 s after start (the program with both windows / the bare one-window program)"
+echo "  program: PSS $((pss / 1024)) MB, RSS $((rss / 1024)) MB"
+echo "  bare:    PSS $((bare_pss / 1024)) MB, RSS $((bare_rss / 1024)) MB"
+
+echo "== summary (budget | program | bare | ratio)"
+read -r _ _ _ t <<<"$rest"
+read -r _ _ _ b <<<"$rest_bare"
+printf '  %-30s %-8s %8s %% %8s %%\n' "CPU at rest" "<= 1 %" "$(percent "$t")" "$(percent "$b")"
+read -r _ _ _ t <<<"$music"
+printf '  %-30s %-8s %8s %% %8s %%\n' "CPU music with spectrum" "<= 3 %" "$(percent "$t")" "$(percent "$b")"
+printf '  %-30s %-8s %7s MB %7s MB %6sx\n' "PSS, both windows" "<= 1.2x" "$((pss / 1024))" \
+  "$((bare_pss / 1024))" "$(ratio "$pss" "$bare_pss")"
+printf '  %-30s %-8s %10s %10s %6sx\n' "exec to shown (median ratio)" "<= 1.2x" "" "" "$median"

@@ -1,0 +1,36 @@
+import { nextTick } from 'vue'
+import { describe, expect, it, vi } from 'vitest'
+import { islandFixture, withFakeClock } from './testFixture'
+import { SPECTRUM_POLL_MS, useSpectrumReads } from './useSpectrumReads'
+
+describe('spectrum reads', () => {
+  withFakeClock()
+
+  it('reads only while music plays in the music view, and once more when it stops', async () => {
+    const { s, v, timers } = islandFixture()
+    const read = vi.fn()
+    const reads = useSpectrumReads(s, v, timers, read)
+    reads.start()
+    expect(read).toHaveBeenCalledTimes(1) // at rest from the start
+    vi.advanceTimersByTime(10 * SPECTRUM_POLL_MS)
+    expect(read).toHaveBeenCalledTimes(1)
+
+    s.musicMode = true
+    s.playing = true
+    await nextTick()
+    vi.advanceTimersByTime(4 * SPECTRUM_POLL_MS)
+    expect(read).toHaveBeenCalledTimes(5)
+
+    s.playing = false
+    await nextTick()
+    expect(read).toHaveBeenCalledTimes(6) // the bars go back to rest
+    vi.advanceTimersByTime(10 * SPECTRUM_POLL_MS)
+    expect(read).toHaveBeenCalledTimes(6)
+
+    s.playing = true
+    await nextTick()
+    reads.stop()
+    vi.advanceTimersByTime(10 * SPECTRUM_POLL_MS)
+    expect(read).toHaveBeenCalledTimes(6)
+  })
+})

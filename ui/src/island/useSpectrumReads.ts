@@ -1,0 +1,37 @@
+import { watch } from 'vue'
+import type { IslandState, IslandViews } from './state'
+import type { TimerSet } from './timers'
+
+/** The spectrum poll, which runs only while music plays in the music view. */
+export const SPECTRUM_POLL_MS = 50
+
+/**
+ * Reads the spectrum every SPECTRUM_POLL_MS only while music plays in the music view, so an idle
+ * island wakes no one; one last read when it stops lets the bars go back to rest.
+ */
+export function useSpectrumReads(
+  s: IslandState,
+  v: IslandViews,
+  timers: TimerSet,
+  read: () => void,
+) {
+  let stopWatch = () => {}
+  let stopReads = () => {}
+  return {
+    start() {
+      stopWatch = watch(
+        () => s.playing && v.musicActive.value,
+        (reading) => {
+          stopReads()
+          stopReads = reading ? timers.every(SPECTRUM_POLL_MS, read) : () => {}
+          if (!reading) read()
+        },
+        { immediate: true },
+      )
+    },
+    stop() {
+      stopWatch()
+      stopReads()
+    },
+  }
+}
