@@ -221,6 +221,11 @@ quit() { tray_quit; }
 # unexpected_stderr OUTPUT: the program's standard error lines that are neither expected nor
 # the pages' console logs (their warnings and errors count)
 unexpected_stderr() { grep -avE "$e2e_expected_stderr|^twl://[^ ]*: CONSOLE (LOG|INFO|DEBUG) " "$1"; }
+# check_stderr OUTPUT...: one check per run that nothing unexpected reached standard error
+check_stderr() {
+  local f
+  for f in "$@"; do check "nothing unexpected on standard error ($(basename "$f"))" not unexpected_stderr "$f"; done
+}
 
 # ---- observing -----------------------------------------------------------------------------
 # seen OUTPUT KEY: the last value the observer reported for KEY

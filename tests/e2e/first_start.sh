@@ -73,5 +73,5 @@ fi
 
 quit; status=$?
 check "quits through 强制退出 ($status)" test "$status" = 0
-check "nothing unexpected on standard error" not unexpected_stderr "$out"
+check_stderr "$out"
 finish

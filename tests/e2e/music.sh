@@ -69,5 +69,5 @@ check "leaving the capsule collapses it" wait_for 3 size_is "$widget" 260x42
 
 quit; status=$?
 check "quits through 强制退出 ($status)" test "$status" = 0
-check "nothing unexpected on standard error" not unexpected_stderr "$out"
+check_stderr "$out"
 finish

@@ -76,5 +76,5 @@ check "the one before switching on never showed" not grep -q "TWLTEST notificati
 
 quit; status=$?
 check "quits through 强制退出 ($status)" test "$status" = 0
-check "nothing unexpected on standard error" not unexpected_stderr "$out"
+check_stderr "$out"
 finish

@@ -39,5 +39,5 @@ check "each message once" test "$(grep -ac 'TWLTEST toast 网络' "$out")" = 2
 
 quit; status=$?
 check "quits through 强制退出 ($status)" test "$status" = 0
-check "nothing unexpected on standard error" not unexpected_stderr "$out"
+check_stderr "$out"
 finish
