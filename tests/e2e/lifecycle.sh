@@ -39,8 +39,10 @@ check "autostart switched on" wait_for 5 seen_is "$out" autostart 1
 entry=$XDG_CONFIG_HOME/autostart/app.tidewell.island.desktop
 check "a start-at-logon entry" wait_for 5 test -f "$entry"
 logon_command=$(sed -n 's/^Exec=//p' "$entry" 2>/dev/null)
+# The entry's command line, split as the session's launcher does.
+logon_words=$(python3 -c 'import shlex, sys; print("\n".join(shlex.split(sys.argv[1])))' "$logon_command")
 check "  it starts the installed program with --autostart ($logon_command)" \
-  test "$logon_command" = "\"$program\" --autostart"
+  test "$logon_words" = "$program"$'\n'--autostart
 
 if [ "$link_ready" = 1 ]; then
   traffic on
