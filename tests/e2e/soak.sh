@@ -30,7 +30,7 @@ widget=$(window_id "TWL Widget")
 check "island shown" wait_for 15 is_viewable "$widget"
 sleep 5  # both pages loaded and polling
 
-# The host's helper processes (web and network), by pid and name.
+# The host's helper processes (web and network), by pid and name (as ps shortens it).
 helpers() { ps --ppid "$host" -o pid=,comm= | awk '$2 ~ /^WebKit/ {print $1, $2}'; }
 kb() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/smaps_rollup" 2>/dev/null; }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
@@ -44,8 +44,8 @@ printf '%6s %10s %10s %10s %10s %10s %10s %10s\n' s host_rss host_pss web_rss we
   tee "$samples"
 sample() {  # one line: seconds, then RSS and PSS in kB of host, web process, network process
   local t=$1 line web net
-  web=$(helpers | awk '$2 ~ /WebProcess/ {print $1; exit}')
-  net=$(helpers | awk '$2 ~ /NetworkProcess/ {print $1; exit}')
+  web=$(helpers | awk '$2 ~ /^WebKitWebProces/ {print $1; exit}')
+  net=$(helpers | awk '$2 ~ /^WebKitNetworkPr/ {print $1; exit}')
   line=$(printf '%6s %10s %10s %10s %10s %10s %10s' "$t" "$(kb "$host" Rss)" "$(kb "$host" Pss)" \
     "$(kb "$web" Rss)" "$(kb "$web" Pss)" "$(kb "$net" Rss)" "$(kb "$net" Pss)")
   printf '%s %10s\n' "$line" "$(awk '{print $3 + $5 + $7}' <<<"$line")"
