@@ -51,6 +51,7 @@ click_at "$main" "$out" at-settings-button
 check "island settings view open" wait_for 5 grep -q "TWLTEST at-music [0-9]" "$out"
 check "player NetEase, island black" test "$(seen "$out" player) $(seen "$out" island-colour)" = "netease black"
 check "every island switch off" test "$(for k in music notify hardware silent rotation; do seen "$out" $k; done | tr -d '\n')" = 00000
+sleep 0.5  # painted
 shot first-start-island-settings "$main" 0
 click_at "$main" "$out" at-settings-button
 

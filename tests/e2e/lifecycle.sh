@@ -56,7 +56,9 @@ check "  the program keeps running" kill -0 "$program_pid"
 check "  the island stays" is_viewable "$widget"
 tray_click 1
 check "the tray icon shows the panel again" wait_for 5 is_viewable "$main"
-click_at "$main" "$out" at-stats-button  # the card switch saves the statistics
+sleep 0.5
+click_at "$main" "$out" at-stats-button
+check "the statistics card opens (the switch saves the statistics)" wait_for 5 seen_is "$out" card stats
 sleep 1
 saved=$(stats_total "$out" last)
 check "statistics saved on disk ($saved bytes)" wait_for 5 test "$(stored_total)" = "$saved"

@@ -65,6 +65,7 @@
     say('stats', localStorage.getItem('twl_traffic_stats') ?? 'none')
     say('at-settings-button', centre('.island-settings-btn'))
     say('at-stats-button', centre('.stats-toggle'))
+    say('card', $('.stats-card') ? 'stats' : $('.settings-card') ? 'settings' : '-')
     // General settings card
     say('theme-mode', $('.theme-select')?.value ?? '-')
     say('at-theme', centre('.theme-select'))
