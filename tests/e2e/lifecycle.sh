@@ -56,9 +56,17 @@ check "  the program keeps running" kill -0 "$program_pid"
 check "  the island stays" is_viewable "$widget"
 tray_click 1
 check "the tray icon shows the panel again" wait_for 5 is_viewable "$main"
-sleep 0.5
-click_at "$main" "$out" at-stats-button
-check "the statistics card opens (the switch saves the statistics)" wait_for 5 seen_is "$out" card stats
+# The card switch saves the statistics. A window just shown again may take a moment before
+# its page takes clicks: try again.
+card_opened() {
+  local _
+  for _ in 1 2 3; do
+    click_at "$main" "$out" at-stats-button
+    wait_for 2 seen_is "$out" card stats && return 0
+  done
+  return 1
+}
+check "the statistics card opens" card_opened
 sleep 1
 saved=$(stats_total "$out" last)
 check "statistics saved on disk ($saved bytes)" wait_for 5 test "$(stored_total)" = "$saved"
