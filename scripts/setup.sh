@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick openbox trayer xcompmgr dbus dbus-x11
   pulseaudio pulseaudio-utils playerctl libnotify-bin sox iproute2 strace cava
   python3-dbus python3-gi chromium x11-xserver-utils libglib2.0-bin fonts-noto-cjk fonts-noto-color-emoji
-  desktop-file-utils file
+  desktop-file-utils file procps
   g++-mingw-w64-x86-64-posix wine wine64 libeigen3-dev googletest
 )
 
