@@ -52,4 +52,15 @@ ctest --preset windows
 step "the whole suite (debug build)"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
+# On a throwaway machine (CI) the end-to-end scenarios run on the Debian package as a user
+# installs it; elsewhere on a scratch install, leaving the machine as it was.
+if [ "${TWL_INSTALL_PACKAGE:-0}" = 1 ]; then
+  step "package: the .deb installed with apt-get"
+  rm -rf build/debug/deb
+  cpack --config build/debug/CPackConfig.cmake -G DEB -B build/debug/deb >/dev/null
+  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+    --reinstall "$PWD"/build/debug/deb/tidewell_*.deb
+  export TWL_E2E_PACKAGE=1
+fi
 ctest --preset debug -j "$jobs"

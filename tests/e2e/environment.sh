@@ -4,8 +4,8 @@
 # a PulseAudio daemon whose default sink is a null sink, a notification daemon, loopback stand-ins
 # for the three cover services and the release service, a latency probe target the test opens and
 # closes, a fake MPRIS player on demand, and optionally a private network link with traffic the
-# program counts. The program is the installed one: `cmake --install` of the build folder into a
-# scratch root, started by the command of its installed menu entry. Everything started here is
+# program counts. The program is the installed one (the Debian package, or `cmake --install` of
+# the build folder into a scratch root), started by the command of its installed menu entry. Everything started here is
 # stopped by process id when the sourcing script exits, whatever happens.
 #
 # Usage: source it, then `e2e_start BUILD_DIR` (exits the script when the environment cannot be
@@ -38,21 +38,28 @@ e2e_start() {
 }
 
 # ---- the installed program ---------------------------------------------------------------------
-# DESTDIR install into the scratch root; PATH and XDG_DATA_DIRS see it first, as a system install
-# would be seen. `program` becomes what the menu entry's Exec line names.
+# With TWL_E2E_PACKAGE=1 (a throwaway machine where the test script installed the Debian package
+# with apt-get) the program is the system's own; otherwise a DESTDIR install into the scratch
+# root, seen first through PATH and XDG_DATA_DIRS as a system install would be. `program` becomes
+# what the menu entry's Exec line names.
 e2e_install() {
   local build=$1 root=$desktop_root/install
-  if ! DESTDIR=$root "${CMAKE:-cmake}" --install "$build" --prefix /usr >"$desktop_root/install.log" 2>&1; then
+  if [ "${TWL_E2E_PACKAGE:-0}" = 1 ]; then
+    root=
+    [ "$(dpkg-query -W -f='${Status}' tidewell 2>/dev/null)" = "install ok installed" ] ||
+      { echo "the tidewell package is not installed"; return 1; }
+  elif ! DESTDIR=$root "${CMAKE:-cmake}" --install "$build" --prefix /usr >"$desktop_root/install.log" 2>&1; then
     cat "$desktop_root/install.log"
     return 1
+  else
+    export PATH=$root/usr/bin:$PATH XDG_DATA_DIRS=$root/usr/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
   fi
-  export PATH=$root/usr/bin:$PATH XDG_DATA_DIRS=$root/usr/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
   local entry=$root/usr/share/applications/app.tidewell.island.desktop
   local exec_line
   exec_line=$(sed -n 's/^Exec=//p' "$entry")
   program=$(command -v "${exec_line%% *}") || { echo "menu command $exec_line not found"; return 1; }
   [ "$program" = "$root/usr/bin/tidewell" ] || { echo "menu command is $program"; return 1; }
-  echo "installed program: $program (menu entry Exec=$exec_line)"
+  echo "installed program: $program (menu entry Exec=$exec_line${root:+, DESTDIR install}${root:-, Debian package})"
 }
 
 # The pages the installed program embeds, with an observer script loaded before the page script:
