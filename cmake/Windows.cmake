@@ -55,20 +55,9 @@ if(BUILD_TESTING)
   target_link_libraries(twl_windows_tests PRIVATE twl_windows twl_eigen gtest gmock gtest_main)
 
   # Under Wine, in a fresh prefix, on a private virtual display (tests/windows/run_under_wine.sh).
-  # Not run here, each for a reason that is ours to mend:
-  # - the core lower-cases app ids through the C library's UTF-8 locale, which mingw-w64's C++
-  #   library does not have, so only ASCII is lower-cased on Windows for now;
-  # - one full run in three under Wine hung in the async runtime's parallel test (the same test
-  #   passed 300 times on its own): one worker waited in the latch, the other in a wait of the
-  #   POSIX-threads layer, with the third task queued; not explained yet.
-  set(TWL_WINDOWS_TESTS_NOT_RUN
-      "MediaSession.MatchingRule:MediaSession.LowerCasingKeepsWhatIsNotALetterOrNotUtf8"
-      ":AsyncRuntime.RunsTasksInParallelAndSurvivesThrowingTasks")
-  string(REPLACE ";" "" TWL_WINDOWS_TESTS_NOT_RUN "${TWL_WINDOWS_TESTS_NOT_RUN}")
   add_test(NAME windows_under_wine
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
-                   $<TARGET_FILE:twl_windows_tests>
-                   --gtest_filter=-${TWL_WINDOWS_TESTS_NOT_RUN})
+                   $<TARGET_FILE:twl_windows_tests>)
   set_tests_properties(windows_under_wine PROPERTIES LABELS windows TIMEOUT 360
                        RESOURCE_LOCK desktop)
 endif()

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <latch>
+#include <condition_variable>
+#include <mutex>
 
 namespace twl {
 namespace {
@@ -11,14 +11,26 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(AsyncRuntime, RunsTasksInParallelAndSurvivesThrowingTasks) {
-  std::latch both_running(2);
+  // The rendezvous is a mutex and condition variable, not std::latch: GCC 12's atomic wait on
+  // targets without futexes (mingw-w64) compares the value before it takes the lock, and the
+  // notifier does not take that lock at all, so a waiter can miss its wake-up for good.
+  std::mutex mutex;
+  std::condition_variable changed;
+  int arrived = 0;
+  int met = 0;
   {
     AsyncRuntime runtime(2);
     runtime.spawn([] { throw 1; });
-    // Each task waits for the other: this only finishes when two workers run at once.
-    for (int i = 0; i < 2; ++i) runtime.spawn([&] { both_running.arrive_and_wait(); });
+    // Each task waits for the other: both meet only when two workers run at once.
+    for (int i = 0; i < 2; ++i)
+      runtime.spawn([&] {
+        std::unique_lock lock(mutex);
+        ++arrived;
+        changed.notify_all();
+        if (changed.wait_for(lock, 10s, [&] { return arrived == 2; })) ++met;
+      });
   }
-  SUCCEED();
+  EXPECT_EQ(met, 2);
 }
 
 TEST(Channel, FirstItemWinsAndLaterSendersAreDropped) {

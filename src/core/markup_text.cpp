@@ -15,28 +15,8 @@ bool is_continuation(unsigned char b) {
 
 // Length of the valid sequence starting at `i`, or 0.
 std::size_t valid_sequence_length(std::string_view s, std::size_t i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) return 1;
-  std::size_t extra;
-  char32_t c;
-  char32_t min;
-  if (b >= 0xC2 && b <= 0xDF) {
-    extra = 1, c = b & 0x1F, min = 0x80;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    extra = 2, c = b & 0x0F, min = 0x800;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    extra = 3, c = b & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + extra >= s.size()) return 0;
-  for (std::size_t k = 1; k <= extra; ++k) {
-    auto next = static_cast<unsigned char>(s[i + k]);
-    if (!is_continuation(next)) return 0;
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return extra + 1;
+  std::size_t length = 0;
+  return decode_utf8(s, i, length) ? length : 0;
 }
 
 bool is_ascii_letter(char c) {

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/unicode_lower_case.h"
 
 namespace twl {
 
 enum class MediaControl { PlayPause, Next, Previous };
-
-// Unicode lower-casing of UTF-8 text, code point by code point; invalid bytes stay as they are.
-std::string lower_case_utf8(std::string_view text);
 
 // `app_id` already lower-cased; `target` as stored ("" counts as "netease").
 bool session_belongs_to(std::string_view lowered_app_id, std::string_view target);

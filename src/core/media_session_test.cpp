@@ -48,15 +48,6 @@ TEST(MediaSession, FirstMatchingSessionInOrderWinsWithoutFallback) {
   for (const auto& c : cases) EXPECT_EQ(find_target_session(c.ids, c.target), c.found);
 }
 
-TEST(MediaSession, LowerCasingKeepsWhatIsNotALetterOrNotUtf8) {
-  EXPECT_EQ(lower_case_utf8("ÄÖÜ ΣΑΣ АБВ"), "äöü σασ абв");
-  EXPECT_EQ(lower_case_utf8("A\xff"
-                            "B\xc3"),
-            "a\xff"
-            "b\xc3");
-  EXPECT_EQ(lower_case_utf8("网易云音乐 QQ"), "网易云音乐 qq");
-}
-
 TEST(MediaSession, TrackAnswer) {
   EXPECT_EQ(track_answer("Song", "Singer", true), Json::array({"Song", "Singer", true}));
   EXPECT_EQ(track_answer("Song", "", false), Json::array({"Song", "", false}));

@@ -1,6 +1,8 @@
 #pragma once
 // An HTTP client for the cover searches: one request at a time per call, any number of calls
 // from different threads at once.
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,13 @@
 #include "core/http_request.h"
 
 namespace twl {
+
+// What every client holds a request to: a total time for the whole exchange and a cap on the
+// body it reads.
+struct HttpClientLimits {
+  std::chrono::milliseconds total_time{3000};
+  std::size_t max_body = 1 << 20;
+};
 
 class HttpClient {
  public:

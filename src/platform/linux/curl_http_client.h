@@ -1,17 +1,9 @@
 #pragma once
 // The HTTP client on libcurl: http and https only, no redirects followed, a total time limit per
 // request and a cap on the body it reads.
-#include <chrono>
-#include <cstddef>
-
 #include "platform/http_client.h"
 
 namespace twl {
-
-struct HttpClientLimits {
-  std::chrono::milliseconds total_time{3000};
-  std::size_t max_body = 1 << 20;
-};
 
 HttpClientResult make_curl_http_client(HttpClientLimits limits = {});
 

@@ -34,7 +34,7 @@ bool limit_next_step(HINTERNET request, Clock::time_point deadline) {
 
 class WinHttpClient : public HttpClient {
  public:
-  WinHttpClient(Handle session, WinHttpLimits limits)
+  WinHttpClient(Handle session, HttpClientLimits limits)
       : session_(std::move(session)), limits_(limits) {}
 
   std::optional<std::string> fetch(const HttpRequest& request) const override {
@@ -106,12 +106,12 @@ class WinHttpClient : public HttpClient {
 
  private:
   Handle session_;
-  WinHttpLimits limits_;
+  HttpClientLimits limits_;
 };
 
 }  // namespace
 
-HttpClientResult make_winhttp_client(WinHttpLimits limits) {
+HttpClientResult make_winhttp_client(HttpClientLimits limits) {
   Handle session(WinHttpOpen(L"Tidewell", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                              WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session) {

@@ -85,7 +85,7 @@ class LoopbackHttpServer {
   std::thread thread_;
 };
 
-std::shared_ptr<const HttpClient> client(WinHttpLimits limits = {}) {
+std::shared_ptr<const HttpClient> client(HttpClientLimits limits = {}) {
   auto made = make_winhttp_client(limits);
   if (auto* error = std::get_if<std::string>(&made)) ADD_FAILURE() << *error;
   return std::get<std::shared_ptr<const HttpClient>>(made);
