@@ -170,40 +170,17 @@ player_start() {
 }
 
 # ---- a private link the program counts (root and namespaces only) -----------------------------
-# A veth pair whose far end sits in a network namespace of this test; the program runs in a mount
-# namespace of its own where a stand-in /sys/class/net gives the near end a hardware device, so
-# it is counted like a network card. No frame leaves the pair. Sets link_ready=1 when made.
+# tests/gui/private_link.sh: a veth pair the program counts like a network card, and `traffic`.
+# Sets link_ready=1 when made.
+source "$e2e_here/../gui/private_link.sh"
 link_ready=0
 e2e_link_start() {
-  if [ "$(id -u)" != 0 ] || ! unshare --net --mount true 2>/dev/null; then
+  if ! private_link_possible; then
     echo "note: no network and mount namespaces here: no private link"
     return 1
   fi
-  unshare --net sleep 86400 &
-  ns_pid=$!
-  desktop_pids+=("$ns_pid")
-  link=twle$$
-  sleep 0.2
-  ip link add "$link" type veth peer name "${link}n" netns "$ns_pid" || return 1
-  ip link set "$link" up
-  nsenter --net="/proc/$ns_pid/ns/net" ip link set "${link}n" up
-  sysnet=$desktop_root/sysnet
-  mkdir -p "$sysnet/$link"
-  ln -s ../../devices/pci0000:00/0000:00:1f.6 "$sysnet/$link/device"
+  private_link_start twle || return 1
   link_ready=1
-}
-# traffic on|off: 60 kB/s sent and 140 kB/s received on the link, or none
-traffic() {
-  if [ "$1" = on ]; then
-    python3 "$e2e_here/../gui/panel_traffic.py" "$link" 600 &
-    up_pid=$!
-    nsenter --net="/proc/$ns_pid/ns/net" python3 "$e2e_here/../gui/panel_traffic.py" "${link}n" 1400 &
-    down_pid=$!
-    desktop_pids+=("$up_pid" "$down_pid")
-  else
-    kill "$up_pid" "$down_pid" 2>/dev/null
-    wait "$up_pid" "$down_pid" 2>/dev/null
-  fi
 }
 
 # launch OUTPUT [ARGS...]: the installed program in the background (program_pid), inside the
@@ -214,9 +191,7 @@ launch() {
   local out=$1
   shift
   if [ "$link_ready" = 1 ]; then
-    unshare --mount --propagation private sh -c \
-      'mount --bind "$1" /sys/class/net && shift && exec "$@"' sh "$sysnet" "$program" "$@" \
-      >"$out.stdout" 2>"$out" &
+    run_in_link_view "$program" "$@" >"$out.stdout" 2>"$out" &
   else
     "$program" "$@" >"$out.stdout" 2>"$out" &
   fi

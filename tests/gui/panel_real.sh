@@ -9,14 +9,15 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 program=${TWL_PROGRAM:?path of tidewell}
 pages=$here/../../ui/dist
-private_net=1
-if [ "$(id -u)" != 0 ] || ! unshare --net --mount true 2>/dev/null; then
-  echo "note: no private network and mount namespace here: the statistics checks are skipped"
-  private_net=0
-fi
 [ -f "$pages/index.html" ] || { echo "FAIL the pages are not built (ui/dist)"; exit 1; }
 source "$here/desktop_env.sh"
 source "$here/checks.sh"
+source "$here/private_link.sh"
+private_net=1
+if ! private_link_possible; then
+  echo "note: no private network and mount namespace here: the statistics checks are skipped"
+  private_net=0
+fi
 desktop_start || exit 1
 probe_listener_start || exit 1
 export TWL_DEV_CONSOLE=1
@@ -36,31 +37,9 @@ wait_for 10 test -s "$desktop_root/release.port" || { echo "FAIL release service
 export TWL_RELEASE_URL=http://127.0.0.1:$(cat "$desktop_root/release.port")/repos/latest
 
 # ---- the private link ----------------------------------------------------------------------------
-sysnet=$desktop_root/sysnet
 if [ "$private_net" = 1 ]; then
-  unshare --net sleep 3600 &
-  ns_pid=$!
-  desktop_pids+=("$ns_pid")
-  link=twlp$$
-  sleep 0.2
-  ip link add "$link" type veth peer name "${link}n" netns "$ns_pid" || { echo "FAIL veth pair"; exit 1; }
-  ip link set "$link" up
-  nsenter --net="/proc/$ns_pid/ns/net" ip link set "${link}n" up
-  mkdir -p "$sysnet/$link"
-  ln -s ../../devices/pci0000:00/0000:00:1f.6 "$sysnet/$link/device"
+  private_link_start twlp || { echo "FAIL veth pair"; exit 1; }
 fi
-traffic() {  # traffic on|off: 60 kB/s sent and 140 kB/s received on the link, or none
-  if [ "$1" = on ]; then
-    python3 "$here/panel_traffic.py" "$link" 600 &
-    up_pid=$!
-    nsenter --net="/proc/$ns_pid/ns/net" python3 "$here/panel_traffic.py" "${link}n" 1400 &
-    down_pid=$!
-    desktop_pids+=("$up_pid" "$down_pid")
-  else
-    kill "$up_pid" "$down_pid" 2>/dev/null
-    wait "$up_pid" "$down_pid" 2>/dev/null
-  fi
-}
 
 start() {  # start OUTPUT: the program in its own mount namespace with the stand-in interface list
   local out=$1
@@ -70,8 +49,7 @@ start() {  # start OUTPUT: the program in its own mount namespace with the stand
     desktop_pids+=("$program_pid")
     return
   fi
-  unshare --mount --propagation private sh -c 'mount --bind "$1" /sys/class/net && shift && exec "$@"' \
-    sh "$sysnet" "$program" >"$out" 2>&1 &
+  run_in_link_view "$program" >"$out" 2>&1 &
   program_pid=$!
   desktop_pids+=("$program_pid")
 }

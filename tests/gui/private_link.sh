@@ -1,0 +1,46 @@
+# Sourced after desktop_env.sh: a network link the program counts, with traffic on demand, and
+# no frame leaving the machine. A veth pair whose far end sits in a network namespace of the
+# test; the program runs in a mount namespace of its own where the stand-in /sys/class/net
+# ($sysnet) gives the near end a hardware device, so it is counted like a network card.
+# Needs root and namespaces: `private_link_possible` says whether they are there.
+private_link_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+private_link_possible() {
+  [ "$(id -u)" = 0 ] && unshare --net --mount true 2>/dev/null
+}
+
+# private_link_start PREFIX: makes the pair ($link here, ${link}n in the namespace $ns_pid).
+private_link_start() {
+  unshare --net sleep 86400 &
+  ns_pid=$!
+  desktop_pids+=("$ns_pid")
+  link=$1$$
+  sleep 0.2
+  ip link add "$link" type veth peer name "${link}n" netns "$ns_pid" || return 1
+  ip link set "$link" up
+  nsenter --net="/proc/$ns_pid/ns/net" ip link set "${link}n" up
+  sysnet=$desktop_root/sysnet
+  mkdir -p "$sysnet/$link"
+  ln -s ../../devices/pci0000:00/0000:00:1f.6 "$sysnet/$link/device"
+}
+
+# traffic on|off: 60 kB/s sent and 140 kB/s received on the link, or none
+traffic() {
+  if [ "$1" = on ]; then
+    python3 "$private_link_here/panel_traffic.py" "$link" 600 &
+    up_pid=$!
+    nsenter --net="/proc/$ns_pid/ns/net" python3 "$private_link_here/panel_traffic.py" "${link}n" 1400 &
+    down_pid=$!
+    desktop_pids+=("$up_pid" "$down_pid")
+  else
+    kill "$up_pid" "$down_pid" 2>/dev/null
+    wait "$up_pid" "$down_pid" 2>/dev/null
+  fi
+}
+
+# run_in_link_view COMMAND...: COMMAND in a mount namespace of its own that sees $sysnet as
+# /sys/class/net (standard input, output and error as given by the caller).
+run_in_link_view() {
+  unshare --mount --propagation private sh -c 'mount --bind "$1" /sys/class/net && shift && exec "$@"' \
+    sh "$sysnet" "$@"
+}
