@@ -59,7 +59,7 @@ e2e_install() {
   exec_line=$(sed -n 's/^Exec=//p' "$entry")
   program=$(command -v "${exec_line%% *}") || { echo "menu command $exec_line not found"; return 1; }
   [ "$program" = "$root/usr/bin/tidewell" ] || { echo "menu command is $program"; return 1; }
-  echo "installed program: $program (menu entry Exec=$exec_line${root:+, DESTDIR install}${root:-, Debian package})"
+  echo "installed program: $program (menu entry Exec=$exec_line, $([ -n "$root" ] && echo "DESTDIR install" || echo "Debian package"))"
 }
 
 # The pages the installed program embeds, with an observer script loaded before the page script:
@@ -212,6 +212,7 @@ check_stderr() {
 # ---- observing -----------------------------------------------------------------------------
 # seen OUTPUT KEY: the last value the observer reported for KEY
 seen() { sed -n "s/.*TWLTEST $2 //p" "$1" | tail -n 1; }
+seen_pair() { echo "$(seen "$1" "$2") $(seen "$1" "$3")"; }  # seen_pair OUTPUT KEY1 KEY2
 seen_is() { [ "$(seen "$1" "$2")" = "$3" ]; }
 seen_ever() { grep -aqF "TWLTEST $2 $3" "$1"; }
 geometry() {  # "x y w h" of a window's client area

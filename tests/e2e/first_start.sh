@@ -32,7 +32,7 @@ check "main panel shown" wait_for 15 is_viewable "$main"
 check "island shown" wait_for 15 is_viewable "$widget"
 read -r screen_w _ <<<"$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
 check "island at the top centre, 150x34" \
-  wait_for 10 test "$(geometry "$widget")" = "$(((screen_w - 150 + 1) / 2)) 12 150 34"
+  wait_for 10 output_is "$(((screen_w - 150 + 1) / 2)) 12 150 34" geometry "$widget"
 check "island in the speed view" wait_for 10 seen_is "$out" island-view speed
 check "island black, glow off" test "$(seen "$out" island-background) $(seen "$out" glow)" = "rgb(0,0,0) off"
 
@@ -43,7 +43,7 @@ check "light theme (#f8fafc)" test "$(seen "$out" panel-dark) $(seen "$out" pane
 check "theme selector: light" seen_is "$out" theme-mode light
 check "opacity 100 %" seen_is "$out" opacity-text "调节灵动岛的背景透明度 (100%)"
 check "taskbar placement and autostart off" test "$(seen "$out" pin) $(seen "$out" autostart)" = "0 0"
-check "header: island on" wait_for 5 test "$(seen "$out" badge) $(seen "$out" island-switch)" = "已开启 1"
+check "header: island on" wait_for 5 output_is "已开启 1" seen_pair "$out" badge island-switch
 check "panel painted" wait_for 10 painted "$main"
 shot first-start
 shot first-start-panel "$main" 0

@@ -69,7 +69,7 @@ card_opened() {
 check "the statistics card opens" card_opened
 sleep 1
 saved=$(stats_total "$out" last)
-check "statistics saved on disk ($saved bytes)" wait_for 5 test "$(stored_total)" = "$saved"
+check "statistics saved on disk ($saved bytes)" wait_for 5 output_is "$saved" stored_total
 [ "$link_ready" = 1 ] && check "  traffic was counted" test "$saved" -gt 100000
 shot run1-stats "$main" 0
 quit; status=$?
@@ -84,7 +84,7 @@ main=$(window_id "TWL 控制台") && widget=$(window_id "TWL Widget")
 check "--autostart: the island shows" wait_for 15 is_viewable "$widget"
 check "--autostart: the panel stays hidden" not is_viewable "$main"
 check "the statistics of the first run are loaded ($(stats_total "$out" first) of $saved)" \
-  wait_for 10 test "$(stats_total "$out" first)" = "$saved"
+  wait_for 10 output_is "$saved" stats_total "$out" first
 sleep 1
 before="$(geometry "$widget") $(window_count) $(tray_icon_count)"
 "$program"; second=$?

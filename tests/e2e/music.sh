@@ -61,7 +61,7 @@ for button in play-pause next prev; do
 done
 expected=$'PlayPause\nNext\nPrevious'
 check "the three buttons reached the player ($(tr '\n' ' ' <"$player_calls"))" \
-  wait_for 3 test "$(cat "$player_calls")" = "$expected"
+  wait_for 3 output_is "$expected" cat "$player_calls"
 check "paused by the button: the island follows" wait_for 5 seen_is "$out" playing no
 check "still expanded" size_is "$widget" 320x115
 xdotool mousemove 600 600

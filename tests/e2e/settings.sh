@@ -10,6 +10,9 @@ e2e_start "${1:?build folder}"
 e2e_observed_pages
 read -r screen_w screen_h <<<"$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
 bottom_left="10 $((screen_h - 37)) 150 34"
+# x and bottom edge of the island: its size changes with the view, its docked corner does not
+island_bottom_left() { geometry "$widget" | awk '{print $1, $2 + $4}'; }
+stored_pair() { echo "$(stored "$1") $(stored "$2")"; }
 
 # alpha_of PERCENT: the capsule's alpha for an opacity, two decimals as the page's style shows it
 alpha_of() { awk -v p="$1" 'BEGIN {a = (p / 100) ^ (1 / 2.2); printf "%s", (a >= 1 ? 1 : sprintf("%.2f", a) + 0)}'; }
@@ -46,8 +49,8 @@ check "island at rest" wait_for 10 size_is "$widget" 150x34
 
 choose_theme 1
 check "theme: dark chosen in the selector" wait_for 3 seen_is "$out" theme-mode dark
-check "  the panel turns dark (#1e2021)" wait_for 3 test "$(seen "$out" panel-dark) $(seen "$out" panel-background)" = \
-  "yes rgb(30,32,33)"
+check "  the panel turns dark (#1e2021)" wait_for 3 output_is "yes rgb(30,32,33)" \
+  seen_pair "$out" panel-dark panel-background
 check "  stored" wait_for 5 stored_is twl_theme_mode dark
 
 IFS=, read -r x0 x1 y <<<"$(seen "$out" at-opacity)"
@@ -60,7 +63,7 @@ check "  stored" wait_for 5 stored_is twl_island_opacity "$opacity"
 
 click_at "$main" "$out" at-pin
 check "taskbar placement on" wait_for 3 seen_is "$out" pin 1
-check "  the island docks at the bottom left" wait_for 8 test "$(geometry "$widget")" = "$bottom_left"
+check "  the island docks at the bottom left" wait_for 8 output_is "$bottom_left" geometry "$widget"
 check "  stored" wait_for 5 stored_is twl_pin_taskbar true
 
 check "island settings view open" opened_settings
@@ -100,10 +103,10 @@ click_at "$main" "$out" at-rotation
 check "rotation on" wait_for 3 seen_is "$out" rotation 1
 check "  turns silent mode off" wait_for 3 seen_is "$out" silent 0
 check "  the island shows again" wait_for 5 seen_is "$out" island-displayed yes
-check "  at the bottom left" wait_for 5 test "$(geometry "$widget" | awk '{print $1, $2 + $4}')" = "10 $((screen_h - 3))"
+check "  at the bottom left" wait_for 5 output_is "10 $((screen_h - 3))" island_bottom_left
 check "  white at $opacity % ($(seen "$out" island-background))" island_white "$opacity"
 check "  the island rotates through its three views" views_rotate
-check "  stored" wait_for 5 test "$(stored twl_rotation_mode) $(stored twl_msg_mode)" = "true false"
+check "  stored" wait_for 5 output_is "true false" stored_pair twl_rotation_mode twl_msg_mode
 shot run2-island "$widget"
 quit; status=$?
 check "second run quits ($status)" test "$status" = 0
@@ -114,7 +117,7 @@ launch "$out"
 main=$(window_id "TWL 控制台") && widget=$(window_id "TWL Widget")
 check "run 3: panel laid out" wait_for 15 grep -q "TWLTEST at-opacity [0-9]" "$out"
 check "run 3: island shown at the bottom left" \
-  wait_for 15 test "$(geometry "$widget" | awk '{print $1, $2 + $4}')" = "10 $((screen_h - 3))"
+  wait_for 15 output_is "10 $((screen_h - 3))" island_bottom_left
 echo "     island: $(geometry "$widget")"
 check "run 3: white at $opacity %" wait_for 5 island_white "$opacity"
 check "run 3: still rotating" views_rotate

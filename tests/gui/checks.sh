@@ -10,6 +10,13 @@ finish() {
   exit "$failures"
 }
 not() { ! "$@"; }
+# output_is EXPECTED COMMAND...: the command prints EXPECTED (run anew each time, so it can be
+# waited for: a "$(...)" argument of wait_for is worked out once, before the wait)
+output_is() {
+  local expected=$1
+  shift
+  [ "$("$@")" = "$expected" ]
+}
 wait_for() {  # wait_for SECONDS COMMAND...
   local end=$((SECONDS + $1))
   shift
@@ -94,7 +101,7 @@ popup_menu_shown() {  # a mapped popup menu window of the program
 }
 # tray_quit: "强制退出" from the tray icon's menu; the program's exit status.
 tray_quit() {
-  wait_for 10 test "$(tray_icon_count)" = 1
+  wait_for 10 output_is 1 tray_icon_count
   tray_click 3
   # A grab that is still ending (a menu just closed) can swallow the first click.
   if ! wait_for 5 popup_menu_shown; then

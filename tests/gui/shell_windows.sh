@@ -27,7 +27,7 @@ check "main 700x550" test "$(client_size "$main")" = "700x550"
 check "widget 210x36" test "$(client_size "$widget")" = "210x36"
 check "main centred" is_centred "$main"
 check "main focused" wait_for 5 is_active "$main"
-check "one tray icon" wait_for 10 test "$(tray_icon_count)" = 1
+check "one tray icon" wait_for 10 output_is 1 tray_icon_count
 
 check "bridge installed before the page script" wait_for 10 grep -q "TWLTEST main bridge-before-page object main" "$out"
 check "widget bridge label" grep -q "TWLTEST widget bridge-before-page object widget" "$out"
@@ -112,7 +112,7 @@ sleep 0.5
 xdotool key Down Return
 wait_exit "$program_pid" 10; status=$?
 check "quit item exits 0" test "$status" = 0
-check "no window left" wait_for 5 test "$(window_count)" = 0
+check "no window left" wait_for 5 output_is 0 window_count
 
 # Started by the desktop's own launcher from the entry the page wrote: the quoting holds, the
 # program gets exactly "--autostart", main stays hidden and the storage survived.
@@ -128,7 +128,7 @@ program_pid=$(xdotool getwindowpid "$main" 2>/dev/null)
 check "launched from the entry" test -n "$program_pid"
 check "entry passes exactly --autostart" \
   test "$(tr '\0' '\n' <"/proc/$program_pid/cmdline" 2>/dev/null)" = "$program"$'\n'"--autostart"
-check "autostart: tray icon" wait_for 10 test "$(tray_icon_count)" = 1
+check "autostart: tray icon" wait_for 10 output_is 1 tray_icon_count
 check "local storage survived the restart" wait_for 10 grep -q "TWLTEST main runs 2" "$out2"
 check "autostart: main stays hidden" not is_viewable "$main"
 tray_click 1
