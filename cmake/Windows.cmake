@@ -29,7 +29,7 @@ add_library(twl_core STATIC ${TWL_CORE_SOURCES})
 target_include_directories(twl_core PUBLIC src)
 target_link_libraries(twl_core PUBLIC twl_json Threads::Threads)
 
-file(GLOB TWL_WINDOWS_SOURCES CONFIGURE_DEPENDS src/platform/windows/*.cpp)
+file(GLOB_RECURSE TWL_WINDOWS_SOURCES CONFIGURE_DEPENDS src/platform/windows/*.cpp)
 list(FILTER TWL_WINDOWS_SOURCES EXCLUDE REGEX "_test\\.cpp$")
 add_library(twl_windows STATIC ${TWL_WINDOWS_SOURCES})
 target_link_libraries(twl_windows PUBLIC twl_core PRIVATE twl_eigen)
@@ -50,7 +50,7 @@ if(BUILD_TESTING)
     set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "-w")
   endforeach()
 
-  file(GLOB TWL_WINDOWS_TESTS CONFIGURE_DEPENDS src/core/*_test.cpp src/platform/windows/*_test.cpp)
+  file(GLOB_RECURSE TWL_WINDOWS_TESTS CONFIGURE_DEPENDS src/core/*_test.cpp src/platform/windows/*_test.cpp)
   add_executable(twl_windows_tests ${TWL_WINDOWS_TESTS})
   target_link_libraries(twl_windows_tests PRIVATE twl_windows twl_eigen gtest gmock gtest_main)
 
