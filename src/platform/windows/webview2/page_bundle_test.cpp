@@ -32,6 +32,24 @@ TEST(PageBundle, OnlyAddressesOnTheAppOriginAreOurs) {
   }
 }
 
+TEST(PageBundle, NavigationsStayInTheBundleAndUserLinksOpenOutside) {
+  struct Case {
+    std::string_view uri;
+    bool user;
+    NavigationChoice choice;
+  } cases[] = {
+      {"https://app.tidewell.island/widget", false, NavigationChoice::Allow},
+      {"about:blank", false, NavigationChoice::Allow},
+      {"https://example.com/", true, NavigationChoice::OpenOutside},
+      {"mailto:a@example.com", true, NavigationChoice::OpenOutside},
+      {"https://example.com/", false, NavigationChoice::Block},        // a script, not the user
+      {"file:///C:/Users/a/song.mp3", true, NavigationChoice::Block},  // a dropped file
+      {"javascript:alert(1)", true, NavigationChoice::Block},
+      {"https://app.tidewell.island.example.com/", false, NavigationChoice::Block},
+  };
+  for (const Case& c : cases) EXPECT_EQ(choose_navigation(c.uri, c.user), c.choice) << c.uri;
+}
+
 TEST(PageBundle, TheEmbeddedBundleAnswersItsRoutesWithTheirTypesAndNothingElse) {
   ASSERT_FALSE(embedded_pages().empty());
   std::string_view index;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/windows/shell_url_opener.h"
 #include "platform/windows/webview2/bridge_messages.h"
 #include "platform/windows/webview2/embedded_pages.h"
 #include "platform/windows/webview2/page_bundle.h"
@@ -34,6 +35,7 @@ struct ViewCore {
   DWORD ui_thread = GetCurrentThreadId();
   std::function<void(const PageMessage&, Dispatcher::Reply)> on_message;
   std::function<void(std::function<void()>)> post_to_ui;
+  EventRegistrationToken navigation_token{};
   EventRegistrationToken message_token{};
   EventRegistrationToken resource_token{};
 
@@ -42,6 +44,20 @@ struct ViewCore {
     webview->lpVtbl->PostWebMessageAsString(webview.get(), wide.c_str());
   }
 };
+
+HRESULT on_navigation(ICoreWebView2NavigationStartingEventArgs* args) {
+  if (!args) return S_OK;
+  EngineText uri;
+  BOOL user = FALSE;
+  args->lpVtbl->get_Uri(args, &uri.text);
+  args->lpVtbl->get_IsUserInitiated(args, &user);
+  std::string address = utf8_of(uri);
+  NavigationChoice choice = choose_navigation(address, user);
+  if (choice == NavigationChoice::Allow) return S_OK;
+  args->lpVtbl->put_Cancel(args, TRUE);
+  if (choice == NavigationChoice::OpenOutside) open_url(address);
+  return S_OK;
+}
 
 HRESULT on_web_message(const std::weak_ptr<ViewCore>& weak,
                        ICoreWebView2WebMessageReceivedEventArgs* args) {
@@ -104,6 +120,7 @@ class WebView2PageView : public PageView {
   explicit WebView2PageView(std::shared_ptr<ViewCore> core) : core_(std::move(core)) {}
   ~WebView2PageView() override {
     ICoreWebView2* webview = core_->webview.get();
+    webview->lpVtbl->remove_NavigationStarting(webview, core_->navigation_token);
     webview->lpVtbl->remove_WebMessageReceived(webview, core_->message_token);
     webview->lpVtbl->remove_WebResourceRequested(webview, core_->resource_token);
     core_->controller->lpVtbl->Close(core_->controller.get());
@@ -156,6 +173,10 @@ std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequ
   }
 
   std::weak_ptr<ViewCore> weak = core;
+  auto navigations = Callback<ICoreWebView2NavigationStartingEventHandler>::make(
+      [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+        return on_navigation(args);
+      });
   auto messages = Callback<ICoreWebView2WebMessageReceivedEventHandler>::make(
       [weak](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
         return on_web_message(weak, args);
@@ -166,7 +187,9 @@ std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequ
       });
   std::wstring filter = wide_from_utf8(std::string(app_origin) + "/*");
   HRESULT hr =
-      webview->lpVtbl->add_WebMessageReceived(webview, messages.get(), &core->message_token);
+      webview->lpVtbl->add_NavigationStarting(webview, navigations.get(), &core->navigation_token);
+  if (SUCCEEDED(hr))
+    hr = webview->lpVtbl->add_WebMessageReceived(webview, messages.get(), &core->message_token);
   if (SUCCEEDED(hr))
     hr = webview->lpVtbl->add_WebResourceRequested(webview, resources.get(), &core->resource_token);
   if (SUCCEEDED(hr))
