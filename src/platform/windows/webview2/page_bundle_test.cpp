@@ -56,7 +56,8 @@ TEST(PageBundle, TheEmbeddedBundleAnswersItsRoutesWithTheirTypesAndNothingElse) 
   for (const EmbeddedFile& file : embedded_pages())
     if (file.name == "index.html") index = {reinterpret_cast<const char*>(file.bytes), file.size};
   ASSERT_FALSE(index.empty());
-  EXPECT_NE(embedded_bridge_script().find("window.chrome.webview"), std::string_view::npos);
+  EXPECT_NE(embedded_bridge_transport().find("window.chrome.webview"), std::string_view::npos);
+  EXPECT_NE(embedded_bridge_script().find("__TWL_DELIVER__"), std::string_view::npos);
 
   for (std::string_view uri : {"https://app.tidewell.island/", "https://app.tidewell.island/widget",
                                "https://app.tidewell.island/index.html?v=2"}) {

@@ -13,12 +13,6 @@
 namespace twl::wv2 {
 namespace {
 
-std::string hresult_text(HRESULT hr) {
-  char text[32];
-  std::snprintf(text, sizeof text, "error 0x%08lX", static_cast<unsigned long>(hr));
-  return text;
-}
-
 std::string utf8_of(const EngineText& text) {
   return text.text ? utf8_from_wide(text.text) : std::string();
 }
@@ -221,8 +215,10 @@ std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequ
 }  // namespace
 
 std::string bridge_script_for(std::string_view label) {
-  return "{\nconst TWL_LABEL = " + encode_json(Json(std::string(label))) + ";\n" +
-         std::string(embedded_bridge_script()) + "\n}";
+  return "if (window === window.top && window.chrome && window.chrome.webview) {\n"
+         "const TWL_LABEL = " +
+         encode_json(Json(std::string(label))) + ";\n" + std::string(embedded_bridge_transport()) +
+         "\n" + std::string(embedded_bridge_script()) + "\n}";
 }
 
 WebView2PageEngine::WebView2PageEngine(Ref<ICoreWebView2Environment> environment,
