@@ -1,5 +1,6 @@
-# Writes a C++ table of the page bundle's files and the Windows bridge script (run with -P):
-#   cmake -DPAGES_DIR=... -DBRIDGE=... -DOUTPUT=... -P EmbedPages.cmake
+# Writes a C++ table of the page bundle's files, and the bridge script with its Windows transport
+# (run with -P):
+#   cmake -DPAGES_DIR=... -DBRIDGE=... -DBRIDGE_TRANSPORT=... -DOUTPUT=... -P EmbedPages.cmake
 get_filename_component(PAGES_DIR ${PAGES_DIR} ABSOLUTE)
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${PAGES_DIR} ${PAGES_DIR}/*)
 list(SORT files)
@@ -27,11 +28,15 @@ foreach(name ${files})
 endforeach()
 byte_array(array ${BRIDGE})
 string(APPEND out "namespace bridge {\n${array}\n}\n")
+byte_array(array ${BRIDGE_TRANSPORT})
+string(APPEND out "namespace transport {\n${array}\n}\n")
 string(APPEND out "const std::array<EmbeddedFile, ${index}> pages{{\n${entries}}};\n")
 string(APPEND out "}  // namespace\n\n")
 string(APPEND out "std::span<const EmbeddedFile> embedded_pages() {\n  return pages;\n}\n\n")
 string(APPEND out "std::string_view embedded_bridge_script() {\n")
 string(APPEND out "  return {reinterpret_cast<const char*>(bridge::data), bridge::size};\n}\n\n")
+string(APPEND out "std::string_view embedded_bridge_transport() {\n")
+string(APPEND out "  return {reinterpret_cast<const char*>(transport::data), transport::size};\n}\n\n")
 string(APPEND out "}  // namespace twl::wv2\n")
 file(WRITE ${OUTPUT}.tmp "${out}")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

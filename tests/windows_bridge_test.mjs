@@ -1,20 +1,20 @@
-// The Windows bridge script (src/platform/windows/webview2/bridge.js) in a stand-in page whose
-// window.chrome.webview records what the page posts and lets the test answer as the host does.
+// The Windows bridge (src/platform/windows/webview2/bridge_transport.js under
+// src/platform/linux/gui/bridge.js) in a stand-in page whose window.chrome.webview records what
+// the page posts and lets the test answer as the host does.
 // usage: node --test tests/windows_bridge_test.mjs
 import assert from 'node:assert/strict'
 import { readFileSync } from 'node:fs'
 import test from 'node:test'
 import vm from 'node:vm'
 
-const script = readFileSync(
-  new URL('../src/platform/windows/webview2/bridge.js', import.meta.url),
-  'utf8',
-)
+const read = (path) => readFileSync(new URL(`../${path}`, import.meta.url), 'utf8')
+const transport = read('src/platform/windows/webview2/bridge_transport.js')
+const bridge = read('src/platform/linux/gui/bridge.js')
 
 // Values made in the page's realm compared by content.
 const plain = (value) => (value === undefined ? value : JSON.parse(JSON.stringify(value)))
 
-// The page as the host sets it up: the label line, then the script, in a block of their own.
+// The page as the host sets it up.
 const page = ({ label = 'main', frame = false, channel = true } = {}) => {
   const posted = []
   const handlers = []
@@ -30,7 +30,12 @@ const page = ({ label = 'main', frame = false, channel = true } = {}) => {
       },
     }
   }
-  vm.runInContext(`{\nconst TWL_LABEL = ${JSON.stringify(label)};\n${script}\n}`, window)
+  // As bridge_script_for (webview2_page_engine.cpp) puts the pieces together.
+  vm.runInContext(
+    'if (window === window.top && window.chrome && window.chrome.webview) {\n' +
+      `const TWL_LABEL = ${JSON.stringify(label)};\n${transport}\n${bridge}\n}`,
+    window,
+  )
   const host = (message) => {
     for (const handler of handlers)
       handler({ data: typeof message === 'string' ? message : JSON.stringify(message) })

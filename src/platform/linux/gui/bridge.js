@@ -1,8 +1,8 @@
 // The pages' one door to the host, installed before any page script. The label line above this
-// text is written by the host per window.
+// text is written by the host per window; on Windows a transport (TWL_PORT) stands before it.
 (() => {
   'use strict';
-  const port = window.webkit.messageHandlers.twl;
+  const port = typeof TWL_PORT === 'undefined' ? window.webkit.messageHandlers.twl : TWL_PORT;
   const listeners = new Map();
 
   const post = (message) => {

@@ -1,6 +1,6 @@
 #pragma once
-// The page bundle and the bridge script as the build embedded them in the executable (a table
-// generated from the bundle's folder, see cmake/Windows.cmake).
+// The page bundle, the bridge script and its Windows transport as the build embedded them in the
+// executable (a table generated from the bundle's folder, see cmake/Windows.cmake).
 #include <span>
 #include <string_view>
 
@@ -14,5 +14,6 @@ struct EmbeddedFile {
 
 std::span<const EmbeddedFile> embedded_pages();
 std::string_view embedded_bridge_script();
+std::string_view embedded_bridge_transport();
 
 }  // namespace twl::wv2

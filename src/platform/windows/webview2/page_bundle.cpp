@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/page_routes.h"
+#include "core/shell_facilities.h"
 #include "platform/windows/webview2/embedded_pages.h"
 #include "platform/windows/wide_text.h"
 
@@ -50,6 +51,12 @@ std::optional<std::string_view> app_path_of(std::string_view uri) {
   if (!is_app_uri(uri)) return std::nullopt;
   std::string_view path = uri.substr(app_origin.size());
   return path.substr(0, path.find_first_of("?#"));
+}
+
+NavigationChoice choose_navigation(std::string_view uri, bool user_initiated) {
+  if (is_app_uri(uri) || uri == "about:blank") return NavigationChoice::Allow;
+  return user_initiated && url_may_open(uri) ? NavigationChoice::OpenOutside
+                                             : NavigationChoice::Block;
 }
 
 BundleAnswer answer_page_request(std::string_view uri, const std::string& ui_dir) {

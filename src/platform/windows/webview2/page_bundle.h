@@ -16,6 +16,11 @@ bool is_app_uri(std::string_view uri);
 // The path of an address on the app origin, without query or fragment; nothing for others.
 std::optional<std::string_view> app_path_of(std::string_view uri);
 
+// The pages never leave the bundle: a navigation elsewhere (a dropped file, a followed link) is
+// stopped, and one the user asked for opens in the default browser when it may.
+enum class NavigationChoice { Allow, Block, OpenOutside };
+NavigationChoice choose_navigation(std::string_view uri, bool user_initiated);
+
 struct BundleAnswer {
   int status = 404;
   std::string_view reason = "Not Found";

@@ -32,13 +32,32 @@ TEST(PageBundle, OnlyAddressesOnTheAppOriginAreOurs) {
   }
 }
 
+TEST(PageBundle, NavigationsStayInTheBundleAndUserLinksOpenOutside) {
+  struct Case {
+    std::string_view uri;
+    bool user;
+    NavigationChoice choice;
+  } cases[] = {
+      {"https://app.tidewell.island/widget", false, NavigationChoice::Allow},
+      {"about:blank", false, NavigationChoice::Allow},
+      {"https://example.com/", true, NavigationChoice::OpenOutside},
+      {"mailto:a@example.com", true, NavigationChoice::OpenOutside},
+      {"https://example.com/", false, NavigationChoice::Block},        // a script, not the user
+      {"file:///C:/Users/a/song.mp3", true, NavigationChoice::Block},  // a dropped file
+      {"javascript:alert(1)", true, NavigationChoice::Block},
+      {"https://app.tidewell.island.example.com/", false, NavigationChoice::Block},
+  };
+  for (const Case& c : cases) EXPECT_EQ(choose_navigation(c.uri, c.user), c.choice) << c.uri;
+}
+
 TEST(PageBundle, TheEmbeddedBundleAnswersItsRoutesWithTheirTypesAndNothingElse) {
   ASSERT_FALSE(embedded_pages().empty());
   std::string_view index;
   for (const EmbeddedFile& file : embedded_pages())
     if (file.name == "index.html") index = {reinterpret_cast<const char*>(file.bytes), file.size};
   ASSERT_FALSE(index.empty());
-  EXPECT_NE(embedded_bridge_script().find("window.chrome.webview"), std::string_view::npos);
+  EXPECT_NE(embedded_bridge_transport().find("window.chrome.webview"), std::string_view::npos);
+  EXPECT_NE(embedded_bridge_script().find("__TWL_DELIVER__"), std::string_view::npos);
 
   for (std::string_view uri : {"https://app.tidewell.island/", "https://app.tidewell.island/widget",
                                "https://app.tidewell.island/index.html?v=2"}) {

@@ -49,6 +49,7 @@ struct ICoreWebView2;
 struct ICoreWebView2Controller;
 struct ICoreWebView2Environment;
 struct ICoreWebView2Settings;
+struct ICoreWebView2NavigationStartingEventArgs;
 struct ICoreWebView2WebMessageReceivedEventArgs;
 struct ICoreWebView2WebResourceRequestedEventArgs;
 struct ICoreWebView2WebResourceRequest;
@@ -80,6 +81,9 @@ TWL_WV2_CALLBACK(ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
                  "4E8A3389-C9D8-4BD2-B6B5-124FEE6CC14D", HRESULT, ICoreWebView2Environment*);
 TWL_WV2_CALLBACK(ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
                  "6C4819F3-C9B7-4260-8127-C9F5BDE7F68C", HRESULT, ICoreWebView2Controller*);
+TWL_WV2_CALLBACK(ICoreWebView2NavigationStartingEventHandler,
+                 "9ADBE429-F36D-432B-9DDC-F8881FBD76E3", ICoreWebView2*,
+                 ICoreWebView2NavigationStartingEventArgs*);
 TWL_WV2_CALLBACK(ICoreWebView2WebMessageReceivedEventHandler,
                  "57213F19-00E6-49FA-8E07-898EA01ECBD2", ICoreWebView2*,
                  ICoreWebView2WebMessageReceivedEventArgs*);
@@ -160,8 +164,9 @@ struct ICoreWebView2Vtbl {
   void* get_Source;
   HRESULT(STDMETHODCALLTYPE* Navigate)(ICoreWebView2*, LPCWSTR uri);
   void* NavigateToString;
-  void* add_NavigationStarting;
-  void* remove_NavigationStarting;
+  HRESULT(STDMETHODCALLTYPE* add_NavigationStarting)
+  (ICoreWebView2*, ICoreWebView2NavigationStartingEventHandler*, EventRegistrationToken*);
+  HRESULT(STDMETHODCALLTYPE* remove_NavigationStarting)(ICoreWebView2*, EventRegistrationToken);
   void* add_ContentLoading;
   void* remove_ContentLoading;
   void* add_SourceChanged;
@@ -252,6 +257,21 @@ struct ICoreWebView2Settings {
 };
 
 // Strings coming out of these are freed with CoTaskMemFree.
+struct ICoreWebView2NavigationStartingEventArgsVtbl {
+  TWL_WV2_IUNKNOWN(ICoreWebView2NavigationStartingEventArgs);
+  HRESULT(STDMETHODCALLTYPE* get_Uri)(ICoreWebView2NavigationStartingEventArgs*, LPWSTR*);
+  HRESULT(STDMETHODCALLTYPE* get_IsUserInitiated)(ICoreWebView2NavigationStartingEventArgs*, BOOL*);
+  void* get_IsRedirected;
+  void* get_RequestHeaders;
+  void* get_Cancel;
+  HRESULT(STDMETHODCALLTYPE* put_Cancel)(ICoreWebView2NavigationStartingEventArgs*, BOOL);
+  void* get_NavigationId;
+};
+struct ICoreWebView2NavigationStartingEventArgs {
+  const ICoreWebView2NavigationStartingEventArgsVtbl* lpVtbl;
+  static constexpr GUID iid = guid("5B495469-E119-438A-9B18-7604F25F2E49");
+};
+
 struct ICoreWebView2WebMessageReceivedEventArgsVtbl {
   TWL_WV2_IUNKNOWN(ICoreWebView2WebMessageReceivedEventArgs);
   HRESULT(STDMETHODCALLTYPE* get_Source)(ICoreWebView2WebMessageReceivedEventArgs*, LPWSTR*);
@@ -336,6 +356,8 @@ TWL_WV2_SIZE(ICoreWebView2Controller2Vtbl, 28);
 
 TWL_WV2_SLOT(ICoreWebView2Vtbl, get_Settings, 3);
 TWL_WV2_SLOT(ICoreWebView2Vtbl, Navigate, 5);
+TWL_WV2_SLOT(ICoreWebView2Vtbl, add_NavigationStarting, 7);
+TWL_WV2_SLOT(ICoreWebView2Vtbl, remove_NavigationStarting, 8);
 TWL_WV2_SLOT(ICoreWebView2Vtbl, add_ProcessFailed, 25);
 TWL_WV2_SLOT(ICoreWebView2Vtbl, AddScriptToExecuteOnDocumentCreated, 27);
 TWL_WV2_SLOT(ICoreWebView2Vtbl, ExecuteScript, 29);
@@ -354,6 +376,11 @@ TWL_WV2_SLOT(ICoreWebView2SettingsVtbl, put_AreDevToolsEnabled, 12);
 TWL_WV2_SLOT(ICoreWebView2SettingsVtbl, put_AreDefaultContextMenusEnabled, 14);
 TWL_WV2_SLOT(ICoreWebView2SettingsVtbl, put_IsZoomControlEnabled, 18);
 TWL_WV2_SIZE(ICoreWebView2SettingsVtbl, 21);
+
+TWL_WV2_SLOT(ICoreWebView2NavigationStartingEventArgsVtbl, get_Uri, 3);
+TWL_WV2_SLOT(ICoreWebView2NavigationStartingEventArgsVtbl, get_IsUserInitiated, 4);
+TWL_WV2_SLOT(ICoreWebView2NavigationStartingEventArgsVtbl, put_Cancel, 8);
+TWL_WV2_SIZE(ICoreWebView2NavigationStartingEventArgsVtbl, 10);
 
 TWL_WV2_SLOT(ICoreWebView2WebMessageReceivedEventArgsVtbl, get_Source, 3);
 TWL_WV2_SLOT(ICoreWebView2WebMessageReceivedEventArgsVtbl, TryGetWebMessageAsString, 5);

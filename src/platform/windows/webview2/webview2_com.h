@@ -3,13 +3,22 @@
 #include <objbase.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
 #include "platform/windows/webview2/webview2_abi.h"
 
 namespace twl::wv2 {
+
+// "error 0x80004005", for the texts that report a failed call.
+inline std::string hresult_text(HRESULT hr) {
+  char text[32];
+  std::snprintf(text, sizeof text, "error 0x%08lX", static_cast<unsigned long>(hr));
+  return text;
+}
 
 // An owning reference to one of the engine's interfaces: released when it goes.
 template <class T>

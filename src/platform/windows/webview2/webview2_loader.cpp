@@ -12,12 +12,6 @@ namespace {
 
 constexpr const char* download_page = "https://developer.microsoft.com/microsoft-edge/webview2/";
 
-std::string hresult_text(HRESULT hr) {
-  char text[32];
-  std::snprintf(text, sizeof text, "error 0x%08lX", static_cast<unsigned long>(hr));
-  return text;
-}
-
 // Runs the thread's messages until `done` or the deadline. A quit message is put back for the
 // thread's own loop and ends the wait.
 void pump_messages_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {

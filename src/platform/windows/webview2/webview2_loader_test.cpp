@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <thread>
 
 #include "platform/windows/gui/page_engine.h"
 #include "platform/windows/wide_text.h"
@@ -43,8 +44,13 @@ std::wstring temp_folder(const wchar_t* name) {
   return std::wstring(base) + name;
 }
 
+// On a thread of its own, as the program's UI thread: the engine wants a single-threaded
+// apartment, and this process's main thread may be in the multithreaded one already.
 std::unique_ptr<PageEngine> load(std::string& error) {
-  return load_page_engine(DeveloperSwitches{}, error);
+  std::unique_ptr<PageEngine> engine;
+  std::thread ui([&] { engine = load_page_engine(DeveloperSwitches{}, error); });
+  ui.join();
+  return engine;
 }
 
 void expect_download_advice(const std::string& error) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/windows/shell_url_opener.h"
 #include "platform/windows/webview2/bridge_messages.h"
 #include "platform/windows/webview2/embedded_pages.h"
 #include "platform/windows/webview2/page_bundle.h"
@@ -11,12 +12,6 @@
 
 namespace twl::wv2 {
 namespace {
-
-std::string hresult_text(HRESULT hr) {
-  char text[32];
-  std::snprintf(text, sizeof text, "error 0x%08lX", static_cast<unsigned long>(hr));
-  return text;
-}
 
 std::string utf8_of(const EngineText& text) {
   return text.text ? utf8_from_wide(text.text) : std::string();
@@ -34,6 +29,7 @@ struct ViewCore {
   DWORD ui_thread = GetCurrentThreadId();
   std::function<void(const PageMessage&, Dispatcher::Reply)> on_message;
   std::function<void(std::function<void()>)> post_to_ui;
+  EventRegistrationToken navigation_token{};
   EventRegistrationToken message_token{};
   EventRegistrationToken resource_token{};
 
@@ -42,6 +38,20 @@ struct ViewCore {
     webview->lpVtbl->PostWebMessageAsString(webview.get(), wide.c_str());
   }
 };
+
+HRESULT on_navigation(ICoreWebView2NavigationStartingEventArgs* args) {
+  if (!args) return S_OK;
+  EngineText uri;
+  BOOL user = FALSE;
+  args->lpVtbl->get_Uri(args, &uri.text);
+  args->lpVtbl->get_IsUserInitiated(args, &user);
+  std::string address = utf8_of(uri);
+  NavigationChoice choice = choose_navigation(address, user);
+  if (choice == NavigationChoice::Allow) return S_OK;
+  args->lpVtbl->put_Cancel(args, TRUE);
+  if (choice == NavigationChoice::OpenOutside) open_url(address);
+  return S_OK;
+}
 
 HRESULT on_web_message(const std::weak_ptr<ViewCore>& weak,
                        ICoreWebView2WebMessageReceivedEventArgs* args) {
@@ -104,6 +114,7 @@ class WebView2PageView : public PageView {
   explicit WebView2PageView(std::shared_ptr<ViewCore> core) : core_(std::move(core)) {}
   ~WebView2PageView() override {
     ICoreWebView2* webview = core_->webview.get();
+    webview->lpVtbl->remove_NavigationStarting(webview, core_->navigation_token);
     webview->lpVtbl->remove_WebMessageReceived(webview, core_->message_token);
     webview->lpVtbl->remove_WebResourceRequested(webview, core_->resource_token);
     core_->controller->lpVtbl->Close(core_->controller.get());
@@ -156,6 +167,10 @@ std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequ
   }
 
   std::weak_ptr<ViewCore> weak = core;
+  auto navigations = Callback<ICoreWebView2NavigationStartingEventHandler>::make(
+      [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+        return on_navigation(args);
+      });
   auto messages = Callback<ICoreWebView2WebMessageReceivedEventHandler>::make(
       [weak](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
         return on_web_message(weak, args);
@@ -166,7 +181,9 @@ std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequ
       });
   std::wstring filter = wide_from_utf8(std::string(app_origin) + "/*");
   HRESULT hr =
-      webview->lpVtbl->add_WebMessageReceived(webview, messages.get(), &core->message_token);
+      webview->lpVtbl->add_NavigationStarting(webview, navigations.get(), &core->navigation_token);
+  if (SUCCEEDED(hr))
+    hr = webview->lpVtbl->add_WebMessageReceived(webview, messages.get(), &core->message_token);
   if (SUCCEEDED(hr))
     hr = webview->lpVtbl->add_WebResourceRequested(webview, resources.get(), &core->resource_token);
   if (SUCCEEDED(hr))
@@ -198,8 +215,10 @@ std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequ
 }  // namespace
 
 std::string bridge_script_for(std::string_view label) {
-  return "{\nconst TWL_LABEL = " + encode_json(Json(std::string(label))) + ";\n" +
-         std::string(embedded_bridge_script()) + "\n}";
+  return "if (window === window.top && window.chrome && window.chrome.webview) {\n"
+         "const TWL_LABEL = " +
+         encode_json(Json(std::string(label))) + ";\n" + std::string(embedded_bridge_transport()) +
+         "\n" + std::string(embedded_bridge_script()) + "\n}";
 }
 
 WebView2PageEngine::WebView2PageEngine(Ref<ICoreWebView2Environment> environment,

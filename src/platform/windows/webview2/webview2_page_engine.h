@@ -19,7 +19,8 @@ class WebView2PageEngine : public PageEngine {
   DeveloperSwitches switches_;
 };
 
-// The bridge script for one window: its label, then the embedded script, in a block of its own.
+// The bridge script for one window, run only in its own page when the engine's channel is there:
+// the label, the Windows transport, then the bridge itself, in a block of their own.
 std::string bridge_script_for(std::string_view label);
 
 }  // namespace twl::wv2
