@@ -136,3 +136,31 @@ function(twl_add_installer)
   endif()
 endfunction()
 cmake_language(DEFER CALL twl_add_installer)
+
+# The program: a GUI-subsystem executable (no console window), linked statically, with the
+# application icon as its resource 1 (the windows' and the tray's icon).
+find_program(TWL_CONVERT convert)
+if(NOT TWL_CONVERT)
+  message(FATAL_ERROR "ImageMagick's convert missing (Debian package imagemagick)")
+endif()
+set(TWL_APP_ICON ${CMAKE_BINARY_DIR}/tidewell.ico)
+add_custom_command(OUTPUT ${TWL_APP_ICON}
+                   COMMAND ${TWL_CONVERT} ${CMAKE_SOURCE_DIR}/icons/tidewell.png
+                           -define icon:auto-resize=64,48,32,16 ${TWL_APP_ICON}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/icons/tidewell.png VERBATIM)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tidewell.rc CONTENT "1 ICON \"${TWL_APP_ICON}\"\n")
+set_source_files_properties(${CMAKE_BINARY_DIR}/tidewell.rc PROPERTIES OBJECT_DEPENDS
+                                                                     ${TWL_APP_ICON})
+add_executable(tidewell WIN32 src/app/main.cpp src/app/desktop_windows.cpp
+                              ${CMAKE_BINARY_DIR}/tidewell.rc)
+target_link_libraries(tidewell PRIVATE twl_host)
+
+if(BUILD_TESTING)
+  # Without the web engine's runtime (a fresh prefix has none): a message box, then status 1.
+  add_test(NAME windows_start_without_runtime
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   ${CMAKE_SOURCE_DIR}/tests/windows/start_without_runtime.sh
+                   $<TARGET_FILE:tidewell>)
+  set_tests_properties(windows_start_without_runtime PROPERTIES LABELS windows TIMEOUT 180
+                       RESOURCE_LOCK desktop)
+endif()
