@@ -148,9 +148,19 @@ add_custom_command(OUTPUT ${TWL_APP_ICON}
                    COMMAND ${TWL_CONVERT} ${CMAKE_SOURCE_DIR}/icons/tidewell.png
                            -define icon:auto-resize=64,48,32,16 ${TWL_APP_ICON}
                    DEPENDS ${CMAKE_SOURCE_DIR}/icons/tidewell.png VERBATIM)
-file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tidewell.rc CONTENT "1 ICON \"${TWL_APP_ICON}\"\n")
-set_source_files_properties(${CMAKE_BINARY_DIR}/tidewell.rc PROPERTIES OBJECT_DEPENDS
-                                                                     ${TWL_APP_ICON})
+# Its manifest: per-monitor DPI awareness before any window exists, themed dialogs, Windows 10.
+file(READ ${CMAKE_SOURCE_DIR}/src/core/app_metadata.h TWL_METADATA)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS src/core/app_metadata.h)
+string(REGEX MATCH "version = \"([0-9.]+)\"" _ "${TWL_METADATA}")
+set(TWL_VERSION ${CMAKE_MATCH_1})
+string(REGEX MATCH "identifier = \"([^\"]+)\"" _ "${TWL_METADATA}")
+set(TWL_APP_ID ${CMAKE_MATCH_1})
+configure_file(${CMAKE_SOURCE_DIR}/src/app/tidewell.manifest.in ${CMAKE_BINARY_DIR}/tidewell.manifest @ONLY)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tidewell.rc
+     CONTENT "1 ICON \"${TWL_APP_ICON}\"\n1 24 \"${CMAKE_BINARY_DIR}/tidewell.manifest\"\n")
+set_source_files_properties(
+  ${CMAKE_BINARY_DIR}/tidewell.rc PROPERTIES OBJECT_DEPENDS
+                                             "${TWL_APP_ICON};${CMAKE_BINARY_DIR}/tidewell.manifest")
 add_executable(tidewell WIN32 src/app/main.cpp src/app/desktop_windows.cpp
                               ${CMAKE_BINARY_DIR}/tidewell.rc)
 target_link_libraries(tidewell PRIVATE twl_host)

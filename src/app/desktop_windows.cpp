@@ -30,8 +30,8 @@ void tell_user(const std::string& message) {
 
 std::unique_ptr<DesktopShell> make_desktop_shell(int&, char**&, const DeveloperSwitches& switches,
                                                  std::string& error) {
-  // Window sizes follow each monitor's DPI; the pages see physical pixels.
-  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  // Per-monitor DPI awareness comes from the manifest (tidewell.manifest.in): it must hold
+  // before the first window of the process, the single-instance window included.
   // The web engine and the windows live in one single-threaded apartment: this thread's.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (FAILED(com)) {
