@@ -279,6 +279,10 @@ std::string Win32Shell::open_uri(const std::string& uri) {
 }
 
 bool Win32Shell::create_tray(const TrayHandlers& handlers, std::string& error) {
+  if (tray_) {
+    error = "the tray icon exists already";
+    return false;
+  }
   if (!options_.icon) {
     error = "no application icon for the tray";
     return false;

@@ -377,6 +377,8 @@ TEST_F(Win32ShellTest, TrayReportsLeftClicksAndQuitAndGoesWithTheShell) {
   ASSERT_TRUE(shell_->create_tray(handlers, error)) << error;
   HWND tray = shell_->tray_window();
   ASSERT_TRUE(IsWindow(tray));
+  EXPECT_FALSE(shell_->create_tray(handlers, error));  // one icon only
+  EXPECT_EQ(shell_->tray_window(), tray);
   for (LPARAM event : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_MOUSEMOVE})
     SendMessageW(tray, TrayIcon::callback_message, 0, event);
   EXPECT_EQ(left_clicks, 1);
