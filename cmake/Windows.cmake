@@ -137,6 +137,28 @@ function(twl_add_installer)
 endfunction()
 cmake_language(DEFER CALL twl_add_installer)
 
+# The web engine (src/platform/windows/webview2): the page bundle (ui/dist, or the built-in
+# fallback pages while it is not built) and the Windows bridge script embedded as a generated
+# C++ table, and the system libraries the engine's glue calls.
+file(GLOB TWL_WV2_UI_BUILT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/dist/index.htm?)
+if(TWL_WV2_UI_BUILT)
+  set(TWL_WV2_PAGES_DIR ${CMAKE_SOURCE_DIR}/ui/dist)
+else()
+  set(TWL_WV2_PAGES_DIR ${CMAKE_SOURCE_DIR}/src/platform/linux/gui/fallback_pages)
+endif()
+message(STATUS "Pages embedded from ${TWL_WV2_PAGES_DIR}")
+file(GLOB_RECURSE TWL_WV2_PAGE_FILES CONFIGURE_DEPENDS ${TWL_WV2_PAGES_DIR}/*)
+set(TWL_WV2_BRIDGE ${CMAKE_SOURCE_DIR}/src/platform/windows/webview2/bridge.js)
+set(TWL_WV2_EMBEDDED ${CMAKE_BINARY_DIR}/generated/embedded_pages.cpp)
+add_custom_command(
+  OUTPUT ${TWL_WV2_EMBEDDED}
+  COMMAND ${CMAKE_COMMAND} -DPAGES_DIR=${TWL_WV2_PAGES_DIR} -DBRIDGE=${TWL_WV2_BRIDGE}
+          -DOUTPUT=${TWL_WV2_EMBEDDED} -P ${CMAKE_SOURCE_DIR}/cmake/EmbedPages.cmake
+  DEPENDS ${TWL_WV2_PAGE_FILES} ${TWL_WV2_BRIDGE} ${CMAKE_SOURCE_DIR}/cmake/EmbedPages.cmake
+  COMMENT "Embedding the pages from ${TWL_WV2_PAGES_DIR}")
+target_sources(twl_windows PRIVATE ${TWL_WV2_EMBEDDED})
+target_link_libraries(twl_windows PUBLIC shlwapi)
+
 # The program: a GUI-subsystem executable (no console window), linked statically, with the
 # application icon as its resource 1 (the windows' and the tray's icon).
 find_program(TWL_CONVERT convert)

@@ -1,0 +1,254 @@
+#include "platform/windows/webview2/webview2_page_engine.h"
+
+#include <shlwapi.h>
+
+#include <cstdio>
+
+#include "platform/windows/webview2/bridge_messages.h"
+#include "platform/windows/webview2/embedded_pages.h"
+#include "platform/windows/webview2/page_bundle.h"
+#include "platform/windows/wide_text.h"
+
+namespace twl::wv2 {
+namespace {
+
+std::string hresult_text(HRESULT hr) {
+  char text[32];
+  std::snprintf(text, sizeof text, "error 0x%08lX", static_cast<unsigned long>(hr));
+  return text;
+}
+
+std::string utf8_of(const EngineText& text) {
+  return text.text ? utf8_from_wide(text.text) : std::string();
+}
+
+// What a view's handlers and pending answers reach; they hold it weakly, so an answer that
+// comes back after its window went is dropped.
+struct ViewCore {
+  Ref<ICoreWebView2Environment> environment;
+  Ref<ICoreWebView2Controller> controller;
+  Ref<ICoreWebView2> webview;
+  HWND parent = nullptr;
+  std::string label;
+  std::string ui_dir;
+  DWORD ui_thread = GetCurrentThreadId();
+  std::function<void(const PageMessage&, Dispatcher::Reply)> on_message;
+  std::function<void(std::function<void()>)> post_to_ui;
+  EventRegistrationToken message_token{};
+  EventRegistrationToken resource_token{};
+
+  void post_text(const std::string& text) const {
+    std::wstring wide = wide_from_utf8(text);
+    webview->lpVtbl->PostWebMessageAsString(webview.get(), wide.c_str());
+  }
+};
+
+HRESULT on_web_message(const std::weak_ptr<ViewCore>& weak,
+                       ICoreWebView2WebMessageReceivedEventArgs* args) {
+  std::shared_ptr<ViewCore> core = weak.lock();
+  if (!core || !args) return S_OK;
+  EngineText source, text;
+  args->lpVtbl->get_Source(args, &source.text);
+  HRESULT got = args->lpVtbl->TryGetWebMessageAsString(args, &text.text);
+  PostedRequest request;
+  if (SUCCEEDED(got) && text.text) request = read_posted_request(utf8_of(text));
+  PageMessage message{core->label, is_app_uri(utf8_of(source)), {}};
+  if (request.text) message.text = *request.text;
+
+  std::optional<std::int64_t> id = request.id;
+  Dispatcher::Reply reply = [weak, id, post = core->post_to_ui,
+                             ui_thread = core->ui_thread](const Answer& answer) {
+    std::string reply_text = answer_message(id, answer);
+    auto send = [weak, reply_text] {
+      if (std::shared_ptr<ViewCore> target = weak.lock()) target->post_text(reply_text);
+    };
+    if (GetCurrentThreadId() == ui_thread || !post)
+      send();
+    else
+      post(send);
+  };
+  if (core->on_message)
+    core->on_message(message, std::move(reply));
+  else
+    reply(Answer::failure("not allowed"));
+  return S_OK;
+}
+
+HRESULT on_resource_request(const std::weak_ptr<ViewCore>& weak,
+                            ICoreWebView2WebResourceRequestedEventArgs* args) {
+  std::shared_ptr<ViewCore> core = weak.lock();
+  if (!core || !args) return S_OK;
+  Ref<ICoreWebView2WebResourceRequest> request;
+  if (FAILED(args->lpVtbl->get_Request(args, request.put())) || !request) return S_OK;
+  EngineText uri;
+  request->lpVtbl->get_Uri(request.get(), &uri.text);
+  BundleAnswer answer = answer_page_request(utf8_of(uri), core->ui_dir);
+
+  IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(answer.body.data()),
+                                      static_cast<UINT>(answer.body.size()));
+  if (!stream) return E_OUTOFMEMORY;
+  std::wstring reason = wide_from_utf8(answer.reason);
+  std::wstring headers =
+      L"Content-Type: " + wide_from_utf8(answer.content_type) + L"\r\nCache-Control: no-cache";
+  Ref<ICoreWebView2WebResourceResponse> response;
+  HRESULT made = core->environment->lpVtbl->CreateWebResourceResponse(
+      core->environment.get(), stream, answer.status, reason.c_str(), headers.c_str(),
+      response.put());
+  stream->Release();
+  if (SUCCEEDED(made) && response) args->lpVtbl->put_Response(args, response.get());
+  return S_OK;
+}
+
+class WebView2PageView : public PageView {
+ public:
+  explicit WebView2PageView(std::shared_ptr<ViewCore> core) : core_(std::move(core)) {}
+  ~WebView2PageView() override {
+    ICoreWebView2* webview = core_->webview.get();
+    webview->lpVtbl->remove_WebMessageReceived(webview, core_->message_token);
+    webview->lpVtbl->remove_WebResourceRequested(webview, core_->resource_token);
+    core_->controller->lpVtbl->Close(core_->controller.get());
+  }
+
+  void fit_to_parent() override {
+    RECT area{};
+    if (GetClientRect(core_->parent, &area))
+      core_->controller->lpVtbl->put_Bounds(core_->controller.get(), area);
+  }
+
+  void deliver(const std::string& event, const std::string& payload_json) override {
+    core_->post_text(event_message(event, payload_json));
+  }
+
+  void focus() override {
+    core_->controller->lpVtbl->MoveFocus(core_->controller.get(),
+                                         COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+  }
+
+ private:
+  std::shared_ptr<ViewCore> core_;
+};
+
+void apply_settings(ICoreWebView2* webview, bool developer) {
+  Ref<ICoreWebView2Settings> settings;
+  if (FAILED(webview->lpVtbl->get_Settings(webview, settings.put())) || !settings) return;
+  const ICoreWebView2SettingsVtbl* s = settings->lpVtbl;
+  s->put_AreDevToolsEnabled(settings.get(), developer);
+  s->put_AreDefaultContextMenusEnabled(settings.get(), developer);
+  // A desktop surface, not a browser: no link preview bar, no Ctrl+wheel zoom.
+  s->put_IsStatusBarEnabled(settings.get(), FALSE);
+  s->put_IsZoomControlEnabled(settings.get(), FALSE);
+}
+
+// Sets the view up on a new controller; an error text when it cannot be.
+std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequest& request,
+                       bool developer) {
+  ICoreWebView2Controller* controller = core->controller.get();
+  if (FAILED(controller->lpVtbl->get_CoreWebView2(controller, core->webview.put())) ||
+      !core->webview)
+    return "the page view has no web view";
+  ICoreWebView2* webview = core->webview.get();
+  apply_settings(webview, developer);
+  if (request.row.transparent) {
+    // Alpha 0 shows the window's own (transparent) content through the page's background.
+    if (auto controller2 = query<ICoreWebView2Controller2>(controller))
+      controller2->lpVtbl->put_DefaultBackgroundColor(controller2.get(),
+                                                      COREWEBVIEW2_COLOR{0, 0, 0, 0});
+  }
+
+  std::weak_ptr<ViewCore> weak = core;
+  auto messages = Callback<ICoreWebView2WebMessageReceivedEventHandler>::make(
+      [weak](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
+        return on_web_message(weak, args);
+      });
+  auto resources = Callback<ICoreWebView2WebResourceRequestedEventHandler>::make(
+      [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+        return on_resource_request(weak, args);
+      });
+  std::wstring filter = wide_from_utf8(std::string(app_origin) + "/*");
+  HRESULT hr =
+      webview->lpVtbl->add_WebMessageReceived(webview, messages.get(), &core->message_token);
+  if (SUCCEEDED(hr))
+    hr = webview->lpVtbl->add_WebResourceRequested(webview, resources.get(), &core->resource_token);
+  if (SUCCEEDED(hr))
+    hr = webview->lpVtbl->AddWebResourceRequestedFilter(webview, filter.c_str(),
+                                                        COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+  if (FAILED(hr)) return "the page view cannot reach its pages (" + hresult_text(hr) + ")";
+
+  // The page loads once the bridge is in place, so that it runs before any page script.
+  std::wstring page = wide_from_utf8(std::string(app_origin) + std::string(request.row.path));
+  auto injected = Callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::make(
+      [weak, page](HRESULT result, LPCWSTR) {
+        std::shared_ptr<ViewCore> target = weak.lock();
+        if (!target) return S_OK;
+        if (FAILED(result))
+          std::fprintf(stderr, "tidewell: the bridge was not installed in %s (%s)\n",
+                       target->label.c_str(), hresult_text(result).c_str());
+        else
+          target->webview->lpVtbl->Navigate(target->webview.get(), page.c_str());
+        return S_OK;
+      });
+  std::wstring script = wide_from_utf8(bridge_script_for(request.row.label));
+  hr =
+      webview->lpVtbl->AddScriptToExecuteOnDocumentCreated(webview, script.c_str(), injected.get());
+  if (FAILED(hr)) return "the bridge cannot be installed (" + hresult_text(hr) + ")";
+  controller->lpVtbl->put_IsVisible(controller, TRUE);
+  return {};
+}
+
+}  // namespace
+
+std::string bridge_script_for(std::string_view label) {
+  return "{\nconst TWL_LABEL = " + encode_json(Json(std::string(label))) + ";\n" +
+         std::string(embedded_bridge_script()) + "\n}";
+}
+
+WebView2PageEngine::WebView2PageEngine(Ref<ICoreWebView2Environment> environment,
+                                       DeveloperSwitches switches)
+    : environment_(std::move(environment)), switches_(std::move(switches)) {}
+
+void WebView2PageEngine::create_view(
+    PageViewRequest request,
+    std::function<void(std::unique_ptr<PageView> view, std::string error)> done) {
+  auto core = std::make_shared<ViewCore>();
+  core->environment = environment_;
+  core->parent = request.parent;
+  core->label = std::string(request.row.label);
+  core->ui_dir = switches_.ui_dir;
+  core->on_message = request.on_message;
+  core->post_to_ui = request.post_to_ui;
+  bool developer = switches_.console;
+  auto shared_request = std::make_shared<PageViewRequest>(std::move(request));
+  auto shared_done = std::make_shared<decltype(done)>(std::move(done));
+
+  auto created = Callback<Controller_CreatedHandler>::make(
+      [core, shared_request, shared_done, developer](HRESULT result,
+                                                     ICoreWebView2Controller* controller) {
+        if (FAILED(result) || !controller) {
+          (*shared_done)(nullptr, "the page view cannot be created (" + hresult_text(result) + ")");
+          return S_OK;
+        }
+        core->controller = Ref<ICoreWebView2Controller>::share(controller);
+        std::string error = start_view(core, *shared_request, developer);
+        if (!error.empty()) {
+          controller->lpVtbl->Close(controller);
+          (*shared_done)(nullptr, error);
+          return S_OK;
+        }
+        auto view = std::make_unique<WebView2PageView>(core);
+        view->fit_to_parent();
+        (*shared_done)(std::move(view), {});
+        return S_OK;
+      });
+  HRESULT hr = environment_->lpVtbl->CreateCoreWebView2Controller(environment_.get(), core->parent,
+                                                                  created.get());
+  if (FAILED(hr)) {
+    std::string error = "the page view cannot be created (" + hresult_text(hr) + ")";
+    // `done` runs later, as it does on success.
+    if (shared_request->post_to_ui)
+      shared_request->post_to_ui([shared_done, error] { (*shared_done)(nullptr, error); });
+    else
+      (*shared_done)(nullptr, error);
+  }
+}
+
+}  // namespace twl::wv2
