@@ -35,6 +35,8 @@ add_library(twl_windows STATIC ${TWL_WINDOWS_SOURCES})
 target_link_libraries(twl_windows PUBLIC twl_core PRIVATE twl_eigen)
 target_link_libraries(twl_windows PUBLIC iphlpapi ws2_32 pdh winhttp ole32 oleaut32 uuid shell32
                                          dwmapi user32 advapi32 ksuser)
+# The Windows Runtime by hand: activation and strings, SHA-1 for generic ids, stream adapter.
+target_link_libraries(twl_windows PUBLIC runtimeobject bcrypt shcore)
 
 include(CTest)
 if(BUILD_TESTING)
