@@ -1,7 +1,8 @@
 #include "platform/windows/winrt/parameterized_iid.h"
 
-#include <bcrypt.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <bcrypt.h>
 
 #include <array>
 #include <cstdint>

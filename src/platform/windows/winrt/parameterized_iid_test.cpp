@@ -43,18 +43,21 @@ TEST(ParameterizedIid, MatchesPublishedIds) {
   for (const auto& c : cases) EXPECT_EQ(text(parameterized_iid(c.signature)), c.id) << c.signature;
 }
 
-// The instances the media sessions and the notification monitor read their results through,
-// pinned so that a slip in a class name or id cannot pass unnoticed.
+// The instances the media sessions and the notification monitor read their results through, as
+// the system's own headers give them: a slip in a class name or id cannot pass unnoticed.
 TEST(ParameterizedIid, InstancesWeReadThrough) {
   namespace ids = generic_type_ids;
   struct Case {
     const std::optional<GUID>& id;
     const char* expected;
   } cases[] = {
-      {ids::session_manager_operation(), "PIN-1"},   {ids::session_list(), "PIN-2"},
-      {ids::media_properties_operation(), "PIN-3"},  {ids::stream_operation(), "PIN-4"},
-      {ids::notification_list_operation(), "PIN-5"}, {ids::notification_list(), "PIN-6"},
-      {ids::notification_text_list(), "PIN-7"},
+      {ids::session_manager_operation(), "{3eec115e-7346-5c27-8c5f-da78514a277b}"},
+      {ids::session_list(), "{9b2672da-5088-5a1d-acd9-a3fc5ef1cfa4}"},
+      {ids::media_properties_operation(), "{b185e6f3-e0d8-51cb-913f-c98d48c93c46}"},
+      {ids::stream_operation(), "{c4a57c5e-32b0-55b3-ad13-ce1c23041ed6}"},
+      {ids::notification_list_operation(), "{bf7f3d3c-230f-54ea-ad74-0cf6c55cd8d1}"},
+      {ids::notification_list(), "{5a08f98c-8e45-5705-af54-f5418e598392}"},
+      {ids::notification_text_list(), "{b60de92b-4e12-55af-b42f-afe2d70ba278}"},
   };
   for (const auto& c : cases) EXPECT_EQ(text(c.id), c.expected);
 }
