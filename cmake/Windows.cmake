@@ -38,6 +38,17 @@ target_link_libraries(twl_windows PUBLIC iphlpapi ws2_32 pdh winhttp ole32 oleau
 # The Windows Runtime by hand: activation and strings, SHA-1 for generic ids, stream adapter.
 target_link_libraries(twl_windows PUBLIC runtimeobject bcrypt shcore)
 
+# The host without windows: src/app's command table and module wiring on the Windows backends
+# (backends_windows.cpp). The desktop and the program's entry point are built into the program.
+file(GLOB TWL_HOST_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
+list(FILTER TWL_HOST_SOURCES EXCLUDE REGEX "(_test|/main|/desktop_[a-z]+|_linux)\\.cpp$")
+add_library(twl_host STATIC ${TWL_HOST_SOURCES})
+target_link_libraries(twl_host PUBLIC twl_windows)
+
+# A console program: its answers go to standard output.
+add_executable(twl-invoke tools/twl_invoke.cpp)
+target_link_libraries(twl-invoke PRIVATE twl_host)
+
 include(CTest)
 if(BUILD_TESTING)
   # GoogleTest from Debian's source package, built with the cross compiler; not our code, so
@@ -62,4 +73,68 @@ if(BUILD_TESTING)
                    $<TARGET_FILE:twl_windows_tests>)
   set_tests_properties(windows_under_wine PROPERTIES LABELS windows TIMEOUT 360
                        RESOURCE_LOCK desktop)
+
+  # twl-invoke.exe as scripts use it, its latency probe at loopback listeners.
+  add_test(NAME twl_invoke_under_wine
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   ${CMAKE_SOURCE_DIR}/tests/windows/twl_invoke_test.sh $<TARGET_FILE:twl-invoke>)
+  set_tests_properties(twl_invoke_under_wine PROPERTIES LABELS windows TIMEOUT 180
+                       RESOURCE_LOCK desktop)
 endif()
+
+# The per-user installer (installer/tidewell.nsi, Debian's NSIS) of the `tidewell` program. Set
+# up once this folder is read whole, so that it sees the program's target wherever it is made.
+# Until that target exists, an installer carrying twl-invoke.exe stands in for its test.
+function(twl_add_installer)
+  find_program(TWL_MAKENSIS makensis)
+  if(NOT TWL_MAKENSIS)
+    message(STATUS "makensis not found (Debian package nsis): no installer")
+    return()
+  endif()
+  # Name, version and the names the program registers itself under, from where the program
+  # reads them.
+  file(READ ${CMAKE_SOURCE_DIR}/src/core/app_metadata.h metadata)
+  string(REGEX MATCH "product_name = \"([^\"]+)\"" _ "${metadata}")
+  set(product_name ${CMAKE_MATCH_1})
+  string(REGEX MATCH "version = \"([0-9.]+)\"" _ "${metadata}")
+  set(version ${CMAKE_MATCH_1})
+  string(REGEX MATCH "identifier = \"([^\"]+)\"" _ "${metadata}")
+  set(app_id ${CMAKE_MATCH_1})
+  file(READ ${CMAKE_SOURCE_DIR}/src/platform/windows/registry_autostart.h autostart)
+  string(REGEX MATCH "autostart_run_value = L\"([^\"]+)\"" _ "${autostart}")
+  set(run_value ${CMAKE_MATCH_1})
+  if(NOT product_name OR NOT version OR NOT app_id OR NOT run_value)
+    message(FATAL_ERROR "installer: name, version, identifier or Run value not found")
+  endif()
+
+  if(TARGET tidewell)
+    set(target tidewell_installer)
+    set(payload tidewell)
+    set(output ${CMAKE_BINARY_DIR}/Tidewell-${version}-installer.exe)
+  else()
+    set(target twl_installer_for_tests)
+    set(payload twl-invoke)
+    set(output ${CMAKE_BINARY_DIR}/installer-for-tests/Tidewell-${version}-installer.exe)
+  endif()
+  set(script ${CMAKE_SOURCE_DIR}/installer/tidewell.nsi)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/installer-for-tests
+    COMMAND ${TWL_MAKENSIS} -V2 -WX "-DPRODUCT_NAME=${product_name}" -DPRODUCT_VERSION=${version}
+            -DAPP_ID=${app_id} -DRUN_VALUE=${run_value} -DFOLDER=Tidewell
+            -DPAYLOAD=$<TARGET_FILE:${payload}> -DOUTFILE=${output} ${script}
+    DEPENDS ${payload} ${script}
+    COMMENT "Making ${output}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+
+  if(BUILD_TESTING)
+    add_test(NAME installer_under_wine
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                     ${CMAKE_SOURCE_DIR}/tests/windows/installer_test.sh ${output}
+                     "${product_name}" ${app_id} ${run_value})
+    set_tests_properties(installer_under_wine PROPERTIES LABELS windows TIMEOUT 180
+                         RESOURCE_LOCK desktop)
+  endif()
+endfunction()
+cmake_language(DEFER CALL twl_add_installer)

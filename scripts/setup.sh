@@ -14,6 +14,7 @@ packages=(
   python3-dbus python3-gi chromium x11-xserver-utils libglib2.0-bin fonts-noto-cjk fonts-noto-color-emoji
   desktop-file-utils file procps
   g++-mingw-w64-x86-64-posix wine wine64 libeigen3-dev googletest
+  nsis
 )
 
 # Node.js comes with the machine (its npm with it); Debian's only where there is none.

@@ -1,7 +1,7 @@
 #pragma once
-// The backends of this system, chosen in one place: backends_linux.cpp, and desktop_linux.cpp for
-// the desktop (the build picks them with src/platform/linux/). A backend for another system adds
-// its folder beside linux/ and its own pair of files defining these functions.
+// The backends of this system, chosen in one place: backends_<system>.cpp, and
+// desktop_<system>.cpp for the desktop (each build picks its system's pair with its folder under
+// src/platform/: linux/ or windows/).
 #include <chrono>
 #include <memory>
 #include <string>

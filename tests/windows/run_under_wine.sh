@@ -3,6 +3,8 @@
 # with its own session bus and PulseAudio daemon (null sink), every outside endpoint pointed at
 # loopback. Stops everything it started, by process id, whatever happens.
 #   run_under_wine.sh PROGRAM.exe [ARGS...]
+#   run_under_wine.sh SCRIPT.sh [ARGS...]   (a test script that runs Windows programs itself
+#                                            with "$WINELOADER", in the prefix made here)
 set -euo pipefail
 program=$1
 shift
@@ -65,6 +67,8 @@ echo "wine: fresh prefix ready in $((($(date +%s%N) - start) / 1000000)) ms"
 
 # A hang ends here, so that the clean-up above still runs.
 status=0
-timeout --kill-after=5 "${TWL_WINE_TIMEOUT:-180}" "$wine" "$program" "$@" || status=$?
+runner=("$wine")
+[[ $program == *.sh ]] && runner=(bash)
+timeout --kill-after=5 "${TWL_WINE_TIMEOUT:-180}" "${runner[@]}" "$program" "$@" || status=$?
 [ "$status" = 124 ] && echo "wine: $program did not finish within ${TWL_WINE_TIMEOUT:-180} s" >&2
 exit "$status"

@@ -4,19 +4,21 @@
 // quoted, with exactly one argument: "--autostart".
 #include <string>
 
+#include "platform/autostart.h"
+
 namespace twl {
 
 inline constexpr const wchar_t* autostart_run_value = L"Tidewell";
 
-class RegistryAutostart {
+class RegistryAutostart final : public Autostart {
  public:
   // `executable`: the full path of the program the entry starts.
   RegistryAutostart(std::wstring value_name, std::wstring executable);
 
-  bool is_enabled() const;
+  bool is_enabled() const override;
   // Both answer an error text, empty on success. Disabling what is not there succeeds.
-  std::string enable() const;
-  std::string disable() const;
+  std::string enable() const override;
+  std::string disable() const override;
 
   // The value's data: "\"<executable>\" --autostart".
   std::wstring command() const;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/handover.h"
+#include "platform/single_instance.h"
 
 namespace twl {
 
@@ -16,27 +17,25 @@ namespace twl {
 inline constexpr std::chrono::milliseconds windows_handover_message_deadline{2000};
 inline constexpr std::chrono::milliseconds windows_handover_launch_deadline{5000};
 
-class WindowsSingleInstance {
+class WindowsSingleInstance final : public InstanceLock {
  public:
-  enum class Role { Primary, Secondary, Failed };
-
   explicit WindowsSingleInstance(std::wstring app_id);
   // Stops the listener and waits for it.
-  ~WindowsSingleInstance();
+  ~WindowsSingleInstance() override;
   WindowsSingleInstance(const WindowsSingleInstance&) = delete;
   WindowsSingleInstance& operator=(const WindowsSingleInstance&) = delete;
 
-  Role role() const { return role_; }
-  const std::string& error() const { return error_; }
+  Role role() const override { return role_; }
+  const std::string& error() const override { return error_; }
   const std::wstring& pipe_name() const { return pipe_name_; }
 
   // Primary: answers hand-overs on a thread of its own, calling `handler` there for each
   // complete one. A peer that does not send its message within the deadline is dropped.
-  void listen(std::function<void(const HandOver&)> handler);
+  void listen(std::function<void(const HandOver&)> handler) override;
 
   // Secondary: sends the hand-over and waits for the running instance's receipt. False with
   // `error` otherwise.
-  bool hand_over(const HandOver& handover, std::string& error) const;
+  bool hand_over(const HandOver& handover, std::string& error) const override;
 
  private:
   void serve(std::function<void(const HandOver&)> handler);

@@ -12,7 +12,7 @@ typedef struct HWND__* HWND;
 
 namespace twl {
 
-struct TrayMenuItem {
+struct TrayIconItem {
   std::string id;
   std::string text;  // UTF-8
 };
@@ -22,7 +22,7 @@ enum class TrayButton { Left, Right, Middle };
 struct TrayIconOptions {
   HICON icon = nullptr;
   std::string tooltip;  // UTF-8, at most 127 UTF-16 units are shown
-  std::vector<TrayMenuItem> items;
+  std::vector<TrayIconItem> items;
   std::function<void(const std::string& id)> on_menu;
   // A click of a button, on press (`down`) and on release.
   std::function<void(TrayButton button, bool down)> on_click;
