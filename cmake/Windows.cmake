@@ -80,6 +80,14 @@ if(BUILD_TESTING)
                    ${CMAKE_SOURCE_DIR}/tests/windows/twl_invoke_test.sh $<TARGET_FILE:twl-invoke>)
   set_tests_properties(twl_invoke_under_wine PROPERTIES LABELS windows TIMEOUT 180
                        RESOURCE_LOCK desktop)
+
+  # The media and notification commands without the Windows Runtime classes they use.
+  add_test(NAME winrt_commands_under_wine
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   ${CMAKE_SOURCE_DIR}/tests/windows/winrt_commands_test.sh
+                   $<TARGET_FILE:twl-invoke>)
+  set_tests_properties(winrt_commands_under_wine PROPERTIES LABELS windows TIMEOUT 180
+                       RESOURCE_LOCK desktop)
 endif()
 
 # The per-user installer (installer/tidewell.nsi, Debian's NSIS) of the `tidewell` program. Set
