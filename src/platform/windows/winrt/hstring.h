@@ -23,6 +23,12 @@ class Hstring {
     reset();
     return &value_;
   }
+  // Hands the string to the caller, who deletes it (an out parameter of our own).
+  HSTRING release() {
+    HSTRING value = value_;
+    value_ = nullptr;
+    return value;
+  }
   // Invalid UTF-16 (a lone surrogate) becomes the replacement character.
   std::string utf8() const;
   void reset();

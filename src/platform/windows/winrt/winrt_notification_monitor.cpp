@@ -95,16 +95,20 @@ ToastPoll poll_toasts_once(NotificationStore& store, std::uint32_t& newest_seen)
                                 abi::iid_notification_listener_statics, statics.put_void())) ||
       FAILED(statics->vtbl->get_Current(statics.get(), listener.put())) || !listener)
     return ToastPoll::unavailable;
+  return poll_listener(listener.get(), store, newest_seen);
+}
 
+ToastPoll poll_listener(abi::NotificationListener* listener, NotificationStore& store,
+                        std::uint32_t& newest_seen) {
   // Asked every time and never waited for: the system answers from the user's privacy choice.
   {
     ComPtr<IInspectable> request;
-    listener->vtbl->RequestAccessAsync(listener.get(), request.put());
+    listener->vtbl->RequestAccessAsync(listener, request.put());
   }
 
   ComPtr<abi::AsyncOperation<abi::VectorView<abi::UserNotification*>*>> operation;
   ComPtr<abi::VectorView<abi::UserNotification*>> toasts;
-  if (FAILED(listener->vtbl->GetNotificationsAsync(listener.get(), abi::notification_kinds_toast,
+  if (FAILED(listener->vtbl->GetNotificationsAsync(listener, abi::notification_kinds_toast,
                                                    operation.put())) ||
       FAILED(
           wait_for_operation(operation.get(), generic_type_ids::notification_list_operation())) ||

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/notification.h"
+#include "platform/windows/winrt/abi_notifications.h"
 
 namespace twl {
 
@@ -28,6 +29,9 @@ enum class ToastPoll {
 // One poll: adds the newest toast to `store` when its identifier is above `newest_seen`, which
 // it then becomes (also when the toast yields no texts: it has been looked at).
 ToastPoll poll_toasts_once(NotificationStore& store, std::uint32_t& newest_seen);
+// The same with a listener at hand.
+ToastPoll poll_listener(abi::NotificationListener* listener, NotificationStore& store,
+                        std::uint32_t& newest_seen);
 
 // Polls on a detached thread until the process ends. False when no thread could be created.
 bool start_winrt_notification_monitor(NotificationStore& store,
