@@ -48,12 +48,10 @@ std::string hresult_text(HRESULT result) {
 class SessionList {
  public:
   // Empty when the manager cannot be reached.
-  static SessionList request() {
+  static SessionList request(const SessionManagerSource& source) {
     SessionList out;
     ComPtr<abi::SessionManagerStatics> statics;
-    if (FAILED(activation_factory(abi::session_manager_class, abi::iid_session_manager_statics,
-                                  statics.put_void())))
-      return out;
+    if (FAILED(source(statics.put())) || !statics) return out;
     ComPtr<abi::AsyncOperation<abi::SessionManager*>> operation;
     if (FAILED(statics->vtbl->RequestAsync(statics.get(), operation.put())) ||
         FAILED(wait_for_operation(operation.get(), generic_type_ids::session_manager_operation())))
@@ -78,13 +76,13 @@ class SessionList {
   ComPtr<abi::VectorView<abi::Session*>> sessions_;
 };
 
-ComPtr<abi::Session> open_session(const std::string& handle) {
+ComPtr<abi::Session> open_session(const SessionManagerSource& source, const std::string& handle) {
   auto newline = handle.find('\n');
   if (newline == std::string::npos) return {};
   const std::string app_id = handle.substr(newline + 1);
   UINT32 index = 0;
   if (std::sscanf(handle.c_str(), "%u", &index) != 1) return {};
-  SessionList list = SessionList::request();
+  SessionList list = SessionList::request(source);
   if (auto session = list.at(index); session && read_app_id(session.get()) == app_id)
     return session;
   // The list changed since: the first session of the same player.
@@ -138,10 +136,12 @@ std::optional<std::string> read_stream_whole(IUnknown* random_access_stream) {
 
 class WinrtMediaSessions final : public MediaSessions {
  public:
+  explicit WinrtMediaSessions(SessionManagerSource source) : source_(std::move(source)) {}
+
   std::vector<MediaSessionEntry> list() override {
     std::vector<MediaSessionEntry> entries;
     in_multithreaded_apartment([&] {
-      SessionList list = SessionList::request();
+      SessionList list = SessionList::request(source_);
       for (UINT32 i = 0;; ++i) {
         auto session = list.at(i);
         if (!session) break;
@@ -155,7 +155,7 @@ class WinrtMediaSessions final : public MediaSessions {
   bool is_playing(const std::string& handle) override {
     bool playing = false;
     in_multithreaded_apartment([&] {
-      auto session = open_session(handle);
+      auto session = open_session(source_, handle);
       if (!session) return;
       ComPtr<abi::PlaybackInfo> info;
       int status = 0;
@@ -170,7 +170,7 @@ class WinrtMediaSessions final : public MediaSessions {
     std::variant<MediaProperties, std::string> answer = MediaProperties{};
     in_multithreaded_apartment([&] {
       // A session gone since the lookup is no session: no track.
-      auto session = open_session(handle);
+      auto session = open_session(source_, handle);
       if (!session) return;
       HRESULT result = S_OK;
       auto properties = media_properties(session.get(), result);
@@ -187,7 +187,7 @@ class WinrtMediaSessions final : public MediaSessions {
   std::optional<Thumbnail> thumbnail(const std::string& handle) override {
     std::optional<Thumbnail> answer;
     in_multithreaded_apartment([&] {
-      auto session = open_session(handle);
+      auto session = open_session(source_, handle);
       if (!session) return;
       HRESULT result = S_OK;
       auto properties = media_properties(session.get(), result);
@@ -208,7 +208,7 @@ class WinrtMediaSessions final : public MediaSessions {
 
   void send(const std::string& handle, MediaControl control) override {
     in_multithreaded_apartment([&] {
-      auto session = open_session(handle);
+      auto session = open_session(source_, handle);
       if (!session) return;
       // Fire and forget: the operation is released at once, its answer never read.
       ComPtr<abi::ControlOperation> operation;
@@ -225,12 +225,22 @@ class WinrtMediaSessions final : public MediaSessions {
       }
     });
   }
+
+ private:
+  SessionManagerSource source_;
 };
 
 }  // namespace
 
+std::unique_ptr<MediaSessions> make_winrt_media_sessions(SessionManagerSource source) {
+  return std::make_unique<WinrtMediaSessions>(std::move(source));
+}
+
 std::unique_ptr<MediaSessions> make_winrt_media_sessions() {
-  return std::make_unique<WinrtMediaSessions>();
+  return make_winrt_media_sessions([](abi::SessionManagerStatics** statics) {
+    return activation_factory(abi::session_manager_class, abi::iid_session_manager_statics,
+                              reinterpret_cast<void**>(statics));
+  });
 }
 
 }  // namespace twl

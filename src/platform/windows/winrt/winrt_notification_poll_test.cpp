@@ -1,64 +1,20 @@
-// One poll of the user notification listener, on stand-ins built on the same hand-declared
-// tables the real objects are read through (the real listener does not exist under Wine): which
-// toast is taken, what is read of it, what a failure at each step leaves, and that every
-// reference taken is given back.
-#include <asyncinfo.h>
+// One poll of the user notification listener on stand-ins (the real listener does not exist
+// under Wine): which toast is taken, what is read of it, what a failure at each step leaves, and
+// that every reference taken is given back.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/windows/winrt/generic_type_ids.h"
-#include "platform/windows/winrt/hstring.h"
+#include "platform/windows/winrt/stand_ins_for_tests.h"
 #include "platform/windows/winrt/winrt_notification_monitor.h"
-
-// The stand-ins fill only the slots the poll calls; the rest stay null.
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace twl {
 namespace {
 
-constexpr HRESULT past_the_end = static_cast<HRESULT>(0x8000000B);  // E_BOUNDS
-
-struct FakeBase {
-  const void* vtbl = nullptr;
-  long references = 1;
-  std::vector<GUID> interfaces;  // answered besides IUnknown and IInspectable
-};
-
-HRESULT STDMETHODCALLTYPE fake_query(void* self, REFIID iid, void** out) {
-  auto* fake = static_cast<FakeBase*>(self);
-  bool answers = iid == __uuidof(IUnknown) || iid == __uuidof(IInspectable);
-  for (const GUID& known : fake->interfaces) answers = answers || iid == known;
-  *out = answers ? self : nullptr;
-  if (answers) ++fake->references;
-  return answers ? S_OK : E_NOINTERFACE;
-}
-ULONG STDMETHODCALLTYPE fake_add_ref(void* self) {
-  return ++static_cast<FakeBase*>(self)->references;
-}
-ULONG STDMETHODCALLTYPE fake_release(void* self) {
-  return --static_cast<FakeBase*>(self)->references;
-}
-constexpr abi::InspectableVtbl fake_inspectable = {fake_query, fake_add_ref, fake_release,
-                                                   nullptr,    nullptr,      nullptr};
-
-template <class Out>
-HRESULT hand_out(FakeBase* fake, Out** out) {
-  *out = reinterpret_cast<Out*>(fake);
-  if (!fake) return E_FAIL;
-  ++fake->references;
-  return S_OK;
-}
-
-HRESULT text_out(const std::optional<std::string>& text, HSTRING* out) {
-  *out = nullptr;
-  if (!text) return E_FAIL;
-  *out = Hstring::from_utf8(*text).release();
-  return S_OK;
-}
+using namespace stand_ins;
 
 struct FakeText : FakeBase {
   std::optional<std::string> text;
@@ -66,24 +22,6 @@ struct FakeText : FakeBase {
 constexpr abi::AdaptiveNotificationTextVtbl text_table = {
     fake_inspectable,
     [](void* self, HSTRING* out) { return text_out(static_cast<FakeText*>(self)->text, out); }};
-
-struct FakeList : FakeBase {
-  std::vector<FakeBase*> items;
-};
-constexpr abi::VectorViewVtbl<void*> list_table = {
-    fake_inspectable,
-    [](void* self, UINT32 index, void** item) {
-      auto& items = static_cast<FakeList*>(self)->items;
-      if (index >= items.size()) {
-        *item = nullptr;
-        return past_the_end;
-      }
-      return hand_out(items[index], item);
-    },
-    [](void* self, UINT32* size) {
-      *size = static_cast<UINT32>(static_cast<FakeList*>(self)->items.size());
-      return S_OK;
-    }};
 
 struct FakeDisplayInfo : FakeBase {
   std::optional<std::string> name;
@@ -163,49 +101,6 @@ constexpr abi::UserNotificationVtbl toast_table = {
       return id ? S_OK : E_FAIL;
     }};
 
-// An operation that has completed, with its IAsyncInfo as a second object.
-struct FakeAsyncInfo : FakeBase {};
-struct AsyncInfoTable {
-  abi::InspectableVtbl inspectable;
-  HRESULT(STDMETHODCALLTYPE* get_Id)(void*, UINT32*);
-  HRESULT(STDMETHODCALLTYPE* get_Status)(void*, AsyncStatus*);
-  HRESULT(STDMETHODCALLTYPE* get_ErrorCode)(void*, HRESULT*);
-  HRESULT(STDMETHODCALLTYPE* Cancel)(void*);
-  HRESULT(STDMETHODCALLTYPE* Close)(void*);
-};
-constexpr AsyncInfoTable async_info_table = {fake_inspectable,
-                                             [](void*, UINT32* id) {
-                                               *id = 1;
-                                               return S_OK;
-                                             },
-                                             [](void*, AsyncStatus* status) {
-                                               *status = AsyncStatus::Completed;
-                                               return S_OK;
-                                             },
-                                             [](void*, HRESULT* error) {
-                                               *error = S_OK;
-                                               return S_OK;
-                                             },
-                                             [](void*) { return S_OK; },
-                                             [](void*) { return S_OK; }};
-
-struct FakeOperation : FakeBase {
-  FakeAsyncInfo info;
-  FakeList* results = nullptr;
-};
-constexpr abi::AsyncOperationVtbl<void*> operation_table = {
-    {[](void* self, REFIID iid, void** out) {
-       auto* operation = static_cast<FakeOperation*>(self);
-       if (iid == __uuidof(IAsyncInfo)) return hand_out(&operation->info, out);
-       return fake_query(self, iid, out);
-     },
-     fake_add_ref, fake_release, nullptr, nullptr, nullptr},
-    nullptr,
-    nullptr,
-    [](void* self, void** out) {
-      return hand_out(static_cast<FakeOperation*>(self)->results, out);
-    }};
-
 struct FakeListener : FakeBase {
   FakeOperation* operation = nullptr;  // nothing: the fetch is refused
   int access_requests = 0;
@@ -241,23 +136,8 @@ struct ToastSpec {
   std::optional<std::vector<std::optional<std::string>>> texts;
 };
 
-// Makes the stand-ins and keeps them until the end of a test, which checks their references.
-class Scene {
+class ToastScene : public Scene {
  public:
-  template <class T>
-  T& make(const void* table, std::vector<GUID> interfaces = {}) {
-    auto fake = std::make_shared<T>();
-    fake->vtbl = table;
-    fake->interfaces = std::move(interfaces);
-    if constexpr (std::is_same_v<T, FakeOperation>) {
-      fake->info.vtbl = &async_info_table;
-      fakes_.push_back(&fake->info);
-    }
-    fakes_.push_back(fake.get());
-    owned_.push_back(fake);
-    return *fake;
-  }
-
   FakeToast& toast(const ToastSpec& spec) {
     auto& toast = make<FakeToast>(&toast_table);
     toast.id = spec.id;
@@ -282,28 +162,12 @@ class Scene {
     return toast;
   }
 
-  FakeList& list(std::vector<FakeBase*> items, const std::optional<GUID>& id) {
-    auto& list = make<FakeList>(&list_table, {*id});
-    list.items = std::move(items);
-    return list;
-  }
-
   FakeOperation& fetch_of(const std::vector<ToastSpec>& specs) {
     std::vector<FakeBase*> toasts;
     for (const auto& spec : specs) toasts.push_back(&toast(spec));
-    auto& operation =
-        make<FakeOperation>(&operation_table, {*generic_type_ids::notification_list_operation()});
-    operation.results = &list(std::move(toasts), generic_type_ids::notification_list());
-    return operation;
+    return operation(&list(std::move(toasts), generic_type_ids::notification_list()),
+                     generic_type_ids::notification_list_operation());
   }
-
-  void expect_references_given_back() const {
-    for (const FakeBase* fake : fakes_) EXPECT_EQ(fake->references, 1);
-  }
-
- private:
-  std::vector<std::shared_ptr<void>> owned_;
-  std::vector<FakeBase*> fakes_;
 };
 
 ToastPoll poll(FakeListener& listener, NotificationStore& store, std::uint32_t& newest_seen) {
@@ -313,7 +177,7 @@ ToastPoll poll(FakeListener& listener, NotificationStore& store, std::uint32_t& 
 const std::vector<std::optional<std::string>> three_texts = {"A", "B", "C"};
 
 TEST(WinrtNotificationPoll, TakesTheNewestToastOnceWithWhatCanBeRead) {
-  Scene scene;
+  ToastScene scene;
   auto& listener = scene.make<FakeListener>(&listener_table);
   NotificationStore store;
   std::uint32_t newest_seen = 0;
@@ -367,7 +231,7 @@ TEST(WinrtNotificationPoll, TakesTheNewestToastOnceWithWhatCanBeRead) {
 }
 
 TEST(WinrtNotificationPoll, ARefusedOrMistypedFetchAddsNothing) {
-  Scene scene;
+  ToastScene scene;
   auto& listener = scene.make<FakeListener>(&listener_table);
   NotificationStore store;
   std::uint32_t newest_seen = 3;
@@ -393,7 +257,7 @@ TEST(WinrtNotificationPoll, ARefusedOrMistypedFetchAddsNothing) {
 // The store fed by polls and the island's calls together: the toasts present at the first look
 // are never shown, a later one is, once.
 TEST(WinrtNotificationPoll, FeedsTheIslandsRule) {
-  Scene scene;
+  ToastScene scene;
   auto& listener = scene.make<FakeListener>(&listener_table);
   NotificationListener island;
   std::uint32_t newest_seen = 0;
