@@ -35,6 +35,8 @@ add_library(twl_windows STATIC ${TWL_WINDOWS_SOURCES})
 target_link_libraries(twl_windows PUBLIC twl_core PRIVATE twl_eigen)
 target_link_libraries(twl_windows PUBLIC iphlpapi ws2_32 pdh winhttp ole32 oleaut32 uuid shell32
                                          dwmapi user32 advapi32 ksuser)
+# The Windows Runtime by hand: activation and strings, SHA-1 for generic ids, stream adapter.
+target_link_libraries(twl_windows PUBLIC runtimeobject bcrypt shcore)
 
 # The host without windows: src/app's command table and module wiring on the Windows backends
 # (backends_windows.cpp). The desktop and the program's entry point are built into the program.
@@ -77,6 +79,14 @@ if(BUILD_TESTING)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
                    ${CMAKE_SOURCE_DIR}/tests/windows/twl_invoke_test.sh $<TARGET_FILE:twl-invoke>)
   set_tests_properties(twl_invoke_under_wine PROPERTIES LABELS windows TIMEOUT 180
+                       RESOURCE_LOCK desktop)
+
+  # The media and notification commands without the Windows Runtime classes they use.
+  add_test(NAME winrt_commands_under_wine
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   ${CMAKE_SOURCE_DIR}/tests/windows/winrt_commands_test.sh
+                   $<TARGET_FILE:twl-invoke>)
+  set_tests_properties(winrt_commands_under_wine PROPERTIES LABELS windows TIMEOUT 180
                        RESOURCE_LOCK desktop)
 endif()
 
