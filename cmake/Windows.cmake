@@ -35,6 +35,8 @@ add_library(twl_windows STATIC ${TWL_WINDOWS_SOURCES})
 target_link_libraries(twl_windows PUBLIC twl_core PRIVATE twl_eigen)
 target_link_libraries(twl_windows PUBLIC iphlpapi ws2_32 pdh winhttp ole32 oleaut32 uuid shell32
                                          dwmapi user32 advapi32 ksuser)
+# The Windows Runtime by hand: activation and strings, SHA-1 for generic ids, stream adapter.
+target_link_libraries(twl_windows PUBLIC runtimeobject bcrypt shcore)
 
 # The host without windows: src/app's command table and module wiring on the Windows backends
 # (backends_windows.cpp). The desktop and the program's entry point are built into the program.
@@ -78,6 +80,14 @@ if(BUILD_TESTING)
                    ${CMAKE_SOURCE_DIR}/tests/windows/twl_invoke_test.sh $<TARGET_FILE:twl-invoke>)
   set_tests_properties(twl_invoke_under_wine PROPERTIES LABELS windows TIMEOUT 180
                        RESOURCE_LOCK desktop)
+
+  # The media and notification commands without the Windows Runtime classes they use.
+  add_test(NAME winrt_commands_under_wine
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   ${CMAKE_SOURCE_DIR}/tests/windows/winrt_commands_test.sh
+                   $<TARGET_FILE:twl-invoke>)
+  set_tests_properties(winrt_commands_under_wine PROPERTIES LABELS windows TIMEOUT 180
+                       RESOURCE_LOCK desktop)
 endif()
 
 # The per-user installer (installer/tidewell.nsi, Debian's NSIS) of the `tidewell` program. Set
@@ -91,14 +101,17 @@ function(twl_add_installer)
   endif()
   # Name, version and the names the program registers itself under, from where the program
   # reads them.
-  file(READ ${CMAKE_SOURCE_DIR}/src/core/app_metadata.h metadata)
+  set(metadata_file ${CMAKE_SOURCE_DIR}/src/core/app_metadata.h)
+  set(autostart_file ${CMAKE_SOURCE_DIR}/src/platform/windows/registry_autostart.h)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${metadata_file} ${autostart_file})
+  file(READ ${metadata_file} metadata)
   string(REGEX MATCH "product_name = \"([^\"]+)\"" _ "${metadata}")
   set(product_name ${CMAKE_MATCH_1})
   string(REGEX MATCH "version = \"([0-9.]+)\"" _ "${metadata}")
   set(version ${CMAKE_MATCH_1})
   string(REGEX MATCH "identifier = \"([^\"]+)\"" _ "${metadata}")
   set(app_id ${CMAKE_MATCH_1})
-  file(READ ${CMAKE_SOURCE_DIR}/src/platform/windows/registry_autostart.h autostart)
+  file(READ ${autostart_file} autostart)
   string(REGEX MATCH "autostart_run_value = L\"([^\"]+)\"" _ "${autostart}")
   set(run_value ${CMAKE_MATCH_1})
   if(NOT product_name OR NOT version OR NOT app_id OR NOT run_value)
@@ -161,3 +174,41 @@ add_custom_command(
   COMMENT "Embedding the pages from ${TWL_WV2_PAGES_DIR}")
 target_sources(twl_windows PRIVATE ${TWL_WV2_EMBEDDED})
 target_link_libraries(twl_windows PUBLIC shlwapi)
+
+# The program: a GUI-subsystem executable (no console window), linked statically, with the
+# application icon as its resource 1 (the windows' and the tray's icon).
+find_program(TWL_CONVERT convert)
+if(NOT TWL_CONVERT)
+  message(FATAL_ERROR "ImageMagick's convert missing (Debian package imagemagick)")
+endif()
+set(TWL_APP_ICON ${CMAKE_BINARY_DIR}/tidewell.ico)
+add_custom_command(OUTPUT ${TWL_APP_ICON}
+                   COMMAND ${TWL_CONVERT} ${CMAKE_SOURCE_DIR}/icons/tidewell.png
+                           -define icon:auto-resize=64,48,32,16 ${TWL_APP_ICON}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/icons/tidewell.png VERBATIM)
+# Its manifest: per-monitor DPI awareness before any window exists, themed dialogs, Windows 10.
+file(READ ${CMAKE_SOURCE_DIR}/src/core/app_metadata.h TWL_METADATA)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS src/core/app_metadata.h)
+string(REGEX MATCH "version = \"([0-9.]+)\"" _ "${TWL_METADATA}")
+set(TWL_VERSION ${CMAKE_MATCH_1})
+string(REGEX MATCH "identifier = \"([^\"]+)\"" _ "${TWL_METADATA}")
+set(TWL_APP_ID ${CMAKE_MATCH_1})
+configure_file(${CMAKE_SOURCE_DIR}/src/app/tidewell.manifest.in ${CMAKE_BINARY_DIR}/tidewell.manifest @ONLY)
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tidewell.rc
+     CONTENT "1 ICON \"${TWL_APP_ICON}\"\n1 24 \"${CMAKE_BINARY_DIR}/tidewell.manifest\"\n")
+set_source_files_properties(
+  ${CMAKE_BINARY_DIR}/tidewell.rc PROPERTIES OBJECT_DEPENDS
+                                             "${TWL_APP_ICON};${CMAKE_BINARY_DIR}/tidewell.manifest")
+add_executable(tidewell WIN32 src/app/main.cpp src/app/desktop_windows.cpp
+                              ${CMAKE_BINARY_DIR}/tidewell.rc)
+target_link_libraries(tidewell PRIVATE twl_host)
+
+if(BUILD_TESTING)
+  # Without the web engine's runtime (a fresh prefix has none): a message box, then status 1.
+  add_test(NAME windows_start_without_runtime
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   ${CMAKE_SOURCE_DIR}/tests/windows/start_without_runtime.sh
+                   $<TARGET_FILE:tidewell>)
+  set_tests_properties(windows_start_without_runtime PROPERTIES LABELS windows TIMEOUT 180
+                       RESOURCE_LOCK desktop)
+endif()

@@ -12,26 +12,11 @@
 #include "platform/windows/windows_power_source.h"
 #include "platform/windows/windows_system_counters.h"
 #include "platform/windows/winhttp_client.h"
+#include "platform/windows/winrt/winrt_media_sessions.h"
+#include "platform/windows/winrt/winrt_notification_monitor.h"
 #include "platform/windows/winsock_tcp_connector.h"
 
 namespace twl {
-namespace {
-
-// Until the system's media sessions are read here, no player is ever seen: the media commands
-// answer as they do when nothing plays.
-class NoMediaSessions final : public MediaSessions {
- public:
-  std::vector<MediaSessionEntry> list() override { return {}; }
-  bool is_playing(const std::string&) override { return false; }
-  std::variant<MediaProperties, std::string> properties(const std::string&) override {
-    return std::string("no media session");
-  }
-  std::optional<Thumbnail> thumbnail(const std::string&) override { return std::nullopt; }
-  void send(const std::string&, MediaControl) override {}
-};
-
-}  // namespace
-
 MonitorBackends system_monitor_backends() {
   MonitorBackends backends;
   backends.interface_table = std::make_unique<IpHelperInterfaceTable>();
@@ -44,13 +29,14 @@ MonitorBackends system_monitor_backends() {
 }
 
 MediaBackends system_media_backends() {
-  return {std::make_shared<NoMediaSessions>(), [] { return make_winhttp_client(); }};
+  return {make_winrt_media_sessions(), [] { return make_winhttp_client(); }};
 }
 
-bool start_system_notification_monitor(NotificationStore&, std::chrono::milliseconds) {
-  // No listener yet: nothing is started and the store stays empty, so
-  // fetch_latest_notification answers as it does when no notification has arrived.
-  return true;
+bool start_system_notification_monitor(NotificationStore& store,
+                                       std::chrono::milliseconds wait_for_first_attempt) {
+  WinrtNotificationMonitorOptions options;
+  options.wait_for_first_attempt = wait_for_first_attempt;
+  return start_winrt_notification_monitor(store, options);
 }
 
 std::unique_ptr<InstanceLock> take_instance_lock(std::string&, std::string&) {

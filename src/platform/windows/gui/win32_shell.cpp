@@ -1,0 +1,395 @@
+#include "platform/windows/gui/win32_shell.h"
+
+#include <windows.h>
+
+#include "core/app_metadata.h"
+#include "platform/windows/gui/native_popup_menu.h"
+#include "platform/windows/gui/window_geometry.h"
+#include "platform/windows/gui/window_styles.h"
+#include "platform/windows/shell_url_opener.h"
+#include "platform/windows/tray_icon.h"
+#include "platform/windows/wide_text.h"
+#include "platform/windows/win32_window_control.h"
+
+namespace twl {
+namespace {
+
+constexpr const wchar_t* window_class = L"TidewellWindow";
+constexpr UINT keep_place = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+
+unsigned window_dpi(HWND window) {
+  UINT dpi = GetDpiForWindow(window);
+  return dpi == 0 ? default_dpi : dpi;
+}
+
+// The outer size that gives the window this client size at its DPI.
+SIZE outer_size_for_client(HWND window, int width, int height, unsigned dpi) {
+  RECT r{0, 0, width, height};
+  auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+  AdjustWindowRectExForDpi(&r, style, FALSE, ex_style, dpi);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+bool primary_button_down() {
+  // GetAsyncKeyState reads the physical buttons.
+  int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+  return (GetAsyncKeyState(button) & 0x8000) != 0;
+}
+
+}  // namespace
+
+Win32Shell::Win32Shell(std::unique_ptr<PageEngine> engine, Win32ShellOptions options)
+    : options_(std::move(options)), engine_(std::move(engine)) {
+  start_error_ = queue_.create();
+  WNDCLASSEXW c{};
+  c.cbSize = sizeof c;
+  c.style = CS_HREDRAW | CS_VREDRAW;
+  c.lpfnWndProc = reinterpret_cast<WNDPROC>(&Win32Shell::procedure);
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.hIcon = options_.icon;
+  c.hIconSm = options_.icon;
+  c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  c.lpszClassName = window_class;
+  RegisterClassExW(&c);  // registered by an earlier shell: fine
+}
+
+Win32Shell::~Win32Shell() {
+  tray_.reset();
+  for (auto& w : windows_) {
+    w.view.reset();  // before its parent window goes
+    if (w.window) DestroyWindow(w.window);
+  }
+}
+
+bool Win32Shell::create_window(const WindowRow& row, std::string& error) {
+  if (!start_error_.empty()) {
+    error = start_error_;
+    return false;
+  }
+  if (!engine_) {
+    error = "no web engine to show the pages";
+    return false;
+  }
+  if (has_window(row.label)) {
+    error = "the window \"" + std::string(row.label) + "\" exists already";
+    return false;
+  }
+  Win32ShellWindow* w;
+  {
+    std::lock_guard lock(windows_mutex_);
+    w = &windows_.emplace_back();
+  }
+  w->shell = this;
+  w->row = row;
+  NativeWindowStyle style = native_window_style(row);
+  std::wstring title = wide_from_utf8(row.title);
+  // Hidden until shown; sized and placed once its DPI is known.
+  HWND window = CreateWindowExW(style.ex_style, window_class, title.c_str(), style.style,
+                                CW_USEDEFAULT, CW_USEDEFAULT, row.width, row.height, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), w);
+  if (!window) {
+    error = "the window \"" + std::string(row.label) + "\" cannot be created (error " +
+            std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  w->native = reinterpret_cast<std::uintptr_t>(window);
+  w->dpi = window_dpi(window);
+  if (!row.decorated) apply_island_window_style(w->native);
+  if (options_.icon) {
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(options_.icon));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(options_.icon));
+  }
+  place_new_window(*w);
+  request_view(*w);
+  return true;
+}
+
+void Win32Shell::place_new_window(Win32ShellWindow& w) {
+  // The table's sizes are the page's CSS pixels: scaled by the DPI, whatever it is.
+  unsigned dpi = w.dpi;
+  SIZE outer = outer_size_for_client(w.window, physical_from_css(w.row.width, dpi),
+                                     physical_from_css(w.row.height, dpi), dpi);
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+  int x = 0, y = 0;
+  if (w.row.centred) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(w.window, MONITOR_DEFAULTTOPRIMARY), &info);
+    const RECT& area = info.rcWork;
+    x = area.left + (area.right - area.left - outer.cx) / 2;
+    y = area.top + (area.bottom - area.top - outer.cy) / 2;
+  } else {
+    flags |= SWP_NOMOVE;
+  }
+  SetWindowPos(w.window, nullptr, x, y, outer.cx, outer.cy, flags);
+}
+
+void Win32Shell::request_view(Win32ShellWindow& w) {
+  PageViewRequest request;
+  request.parent = w.window;
+  request.row = w.row;
+  request.switches = options_.switches;
+  request.on_message = [this](const PageMessage& message, Dispatcher::Reply reply) {
+    if (handler_)
+      handler_(message, std::move(reply));
+    else
+      reply(Answer::failure("not allowed"));
+  };
+  request.post_to_ui = [this](std::function<void()> work) { post(std::move(work)); };
+  Win32ShellWindow* target = &w;
+  engine_->create_view(std::move(request),
+                       [this, target](std::unique_ptr<PageView> view, std::string error) {
+                         if (!view) {
+                           if (error.empty()) error = "the page view cannot be created";
+                           if (options_.on_page_error)
+                             options_.on_page_error(std::string(target->row.label), error);
+                           return;
+                         }
+                         if (!target->window) return;  // closed meanwhile: the view goes too
+                         target->view = std::move(view);
+                         target->view->fit_to_parent();
+                       });
+}
+
+Win32ShellWindow* Win32Shell::find(std::string_view label) {
+  for (auto& w : windows_)
+    if (label == w.row.label && w.window) return &w;
+  return nullptr;
+}
+
+HWND Win32Shell::window(std::string_view label) {
+  Win32ShellWindow* w = find(label);
+  return w ? w->window : nullptr;
+}
+
+void Win32Shell::show(std::string_view label) {
+  if (HWND h = window(label)) ShowWindow(h, SW_SHOW);
+}
+
+void Win32Shell::hide(std::string_view label) {
+  if (HWND h = window(label)) ShowWindow(h, SW_HIDE);
+}
+
+void Win32Shell::present(std::string_view label) {
+  HWND h = window(label);
+  if (!h) return;
+  ShowWindow(h, IsIconic(h) ? SW_RESTORE : SW_SHOW);
+  SetForegroundWindow(h);
+  SetFocus(h);
+}
+
+void Win32Shell::restore(std::string_view label) {
+  // A hidden window stays hidden: SW_RESTORE would show it.
+  if (HWND h = window(label); h && IsIconic(h) && IsWindowVisible(h)) ShowWindow(h, SW_RESTORE);
+}
+
+void Win32Shell::focus(std::string_view label) {
+  HWND h = window(label);
+  if (!h || !IsWindowVisible(h)) return;
+  SetForegroundWindow(h);
+  SetFocus(h);
+}
+
+void Win32Shell::set_above(std::string_view label, bool above) {
+  if (HWND h = window(label))
+    SetWindowPos(h, above ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, keep_place);
+}
+
+int Win32Shell::scale(std::string_view label) {
+  HWND h = window(label);
+  return shell_scale_for_dpi(h ? window_dpi(h) : default_dpi);
+}
+
+std::optional<MonitorArea> Win32Shell::monitor_of(std::string_view label) {
+  HWND h = window(label);
+  if (!h) return std::nullopt;
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &info)) return std::nullopt;
+  const RECT& r = info.rcMonitor;
+  return MonitorArea{r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     shell_scale_for_dpi(window_dpi(h))};
+}
+
+LogicalSize Win32Shell::inner_size(std::string_view label) {
+  HWND h = window(label);
+  RECT r{};
+  if (!h || !GetClientRect(h, &r)) return {0, 0};
+  int s = shell_scale_for_dpi(window_dpi(h));
+  return {logical_from_physical(r.right - r.left, s), logical_from_physical(r.bottom - r.top, s)};
+}
+
+LogicalSize Win32Shell::screen_size(std::string_view label) {
+  HWND h = window(label);
+  int s = shell_scale_for_dpi(h ? window_dpi(h) : default_dpi);
+  return {logical_from_physical(GetSystemMetrics(SM_CXVIRTUALSCREEN), s),
+          logical_from_physical(GetSystemMetrics(SM_CYVIRTUALSCREEN), s)};
+}
+
+void Win32Shell::resize(std::string_view label, LogicalSize size) {
+  HWND h = window(label);
+  if (!h) return;
+  unsigned dpi = window_dpi(h);
+  int s = shell_scale_for_dpi(dpi);
+  SIZE outer = outer_size_for_client(h, size.width * s, size.height * s, dpi);
+  SetWindowPos(h, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Shell::move(std::string_view label, LogicalPoint at) {
+  HWND h = window(label);
+  if (!h) return;
+  int s = shell_scale_for_dpi(window_dpi(h));
+  SetWindowPos(h, nullptr, at.x * s, at.y * s, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Shell::start_drag(std::string_view label) {
+  HWND h = window(label);
+  // The page's request arrives after its press: when the button is up already, a move loop
+  // would wait for a release that never comes.
+  if (!h || !primary_button_down()) return;
+  POINT at;
+  GetCursorPos(&at);
+  ReleaseCapture();  // the page's view holds the capture of its press
+  PostMessageW(h, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+}
+
+void Win32Shell::popup_menu(std::string_view label, const std::vector<MenuEntry>& entries, int x,
+                            int y, std::function<void(std::optional<std::string>)> done) {
+  post([this, label = std::string(label), entries, x, y, done = std::move(done)] {
+    HWND h = window(label);
+    if (!h) return done(std::nullopt);
+    // The place is in the page's CSS pixels, relative to the window's client area.
+    unsigned dpi = window_dpi(h);
+    POINT at{physical_from_css(x, dpi), physical_from_css(y, dpi)};
+    ClientToScreen(h, &at);
+    done(track_popup_menu(h, entries, at.x, at.y));
+  });
+}
+
+void Win32Shell::deliver(const std::string& event, const std::string& payload_json) {
+  for (auto& w : windows_)
+    if (w.view) w.view->deliver(event, payload_json);
+}
+
+std::string Win32Shell::open_uri(const std::string& uri) {
+  if (open_url(uri)) return {};
+  return "no application could open this address";
+}
+
+bool Win32Shell::create_tray(const TrayHandlers& handlers, std::string& error) {
+  if (tray_) {
+    error = "the tray icon exists already";
+    return false;
+  }
+  if (!options_.icon) {
+    error = "no application icon for the tray";
+    return false;
+  }
+  TrayIconOptions tray;
+  tray.icon = options_.icon;
+  tray.tooltip = app_metadata::product_name;
+  tray.items = {{quit_item.id, quit_item.text}};
+  tray.on_menu = handlers.menu_item;
+  tray.on_click = [left_click = handlers.left_click](TrayButton button, bool) {
+    if (button == TrayButton::Left && left_click) left_click();
+  };
+  auto icon = std::make_unique<TrayIcon>();
+  error = icon->create(std::move(tray));
+  if (!error.empty()) return false;
+  tray_ = std::move(icon);
+  return true;
+}
+
+HWND Win32Shell::tray_window() const {
+  return tray_ ? tray_->window() : nullptr;
+}
+
+void Win32Shell::run() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+NativeWindow Win32Shell::native_window(std::string_view label) {
+  std::lock_guard lock(windows_mutex_);
+  for (auto& w : windows_)
+    if (label == w.row.label && w.native.load() != 0) return w.native.load();
+  return 0;
+}
+
+std::optional<double> Win32Shell::scale_factor(std::string_view label) {
+  std::lock_guard lock(windows_mutex_);
+  for (auto& w : windows_)
+    if (label == w.row.label && w.native.load() != 0) return dpi_scale(w.dpi.load());
+  return std::nullopt;
+}
+
+bool Win32Shell::is_visible(std::string_view label) {
+  std::lock_guard lock(windows_mutex_);
+  for (auto& w : windows_)
+    if (label == w.row.label && w.native.load() != 0) return w.visible.load();
+  return false;
+}
+
+long long __stdcall Win32Shell::procedure(HWND window, unsigned message, unsigned long long w,
+                                          long long l) {
+  if (message == WM_NCCREATE) {
+    auto* target =
+        static_cast<Win32ShellWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    target->window = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(target));
+  }
+  auto* target = reinterpret_cast<Win32ShellWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (target && target->window == window) return target->shell->handle(*target, message, w, l);
+  return DefWindowProcW(window, message, w, l);
+}
+
+long long Win32Shell::handle(Win32ShellWindow& w, unsigned message, unsigned long long wp,
+                             long long lp) {
+  HWND window = w.window;
+  switch (message) {
+    case WM_CLOSE:
+      if (w.row.close_hides) {
+        ShowWindow(window, SW_HIDE);
+        return 0;
+      }
+      break;  // destroyed; the program runs on until its tray's quit
+    case WM_DESTROY:
+      w.view.reset();
+      w.visible = false;
+      w.native = 0;
+      w.window = nullptr;
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      return DefWindowProcW(window, message, wp, lp);
+    case WM_WINDOWPOSCHANGED:
+      w.visible = IsWindowVisible(window) != 0;
+      w.dpi = window_dpi(window);
+      break;  // the default sends WM_SIZE and WM_MOVE
+    case WM_SIZE:
+      if (w.view) w.view->fit_to_parent();
+      return 0;
+    case WM_DPICHANGED: {
+      w.dpi = HIWORD(wp);
+      const RECT* suggested = reinterpret_cast<const RECT*>(lp);
+      SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_SETFOCUS:
+      if (w.view) w.view->focus();
+      return 0;
+    case WM_ERASEBKGND:
+      if (w.row.transparent) return 1;  // nothing under the page's transparent parts
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wp, lp);
+}
+
+}  // namespace twl

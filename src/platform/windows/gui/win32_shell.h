@@ -1,0 +1,115 @@
+#pragma once
+// The desktop on Win32: a native window per window table row with its page from the page
+// engine, the UI thread's queue, popup menus, the tray icon, and the window registry that
+// native code (on any thread) uses to find the windows by label. Made, used and destroyed on
+// the UI thread, which must run run() (or another message loop) for pages, posts and menus.
+#include <atomic>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "core/developer_switches.h"
+#include "platform/desktop_shell.h"
+#include "platform/windows/gui/page_engine.h"
+#include "platform/windows/gui/ui_thread_queue.h"
+
+typedef struct HICON__* HICON;
+
+namespace twl {
+
+class TrayIcon;
+
+struct Win32ShellOptions {
+  DeveloperSwitches switches;
+  // The windows' and the tray's icon, owned by the caller; without it no tray can be made.
+  HICON icon = nullptr;
+  // A window's page could not be made (the engine answered an error); on the UI thread.
+  std::function<void(const std::string& label, const std::string& error)> on_page_error;
+};
+
+class Win32Shell;
+
+struct Win32ShellWindow {
+  Win32Shell* shell = nullptr;
+  WindowRow row;
+  HWND window = nullptr;  // null once destroyed
+  // Null until the engine has made it: events delivered before then are dropped, as a page
+  // still loading would drop them.
+  std::unique_ptr<PageView> view;
+  // Read by other threads through the registry; written on the UI thread.
+  std::atomic<NativeWindow> native{0};
+  std::atomic<unsigned> dpi{96};
+  std::atomic<bool> visible{false};
+};
+
+class Win32Shell final : public DesktopShell {
+ public:
+  Win32Shell(std::unique_ptr<PageEngine> engine, Win32ShellOptions options);
+  ~Win32Shell() override;
+  Win32Shell(const Win32Shell&) = delete;
+  Win32Shell& operator=(const Win32Shell&) = delete;
+
+  // Empty unless the shell could not make its UI thread queue (then nothing works).
+  const std::string& start_error() const { return start_error_; }
+
+  void set_message_handler(MessageHandler handler) override { handler_ = std::move(handler); }
+  bool create_window(const WindowRow& row, std::string& error) override;
+
+  bool has_window(std::string_view label) override { return find(label) != nullptr; }
+  void show(std::string_view label) override;
+  void hide(std::string_view label) override;
+  void present(std::string_view label) override;
+  void restore(std::string_view label) override;
+  void focus(std::string_view label) override;
+  void set_above(std::string_view label, bool above) override;
+  int scale(std::string_view label) override;
+  std::optional<MonitorArea> monitor_of(std::string_view label) override;
+  LogicalSize inner_size(std::string_view label) override;
+  LogicalSize screen_size(std::string_view label) override;
+  void resize(std::string_view label, LogicalSize size) override;
+  void move(std::string_view label, LogicalPoint at) override;
+  void start_drag(std::string_view label) override;
+  // The menu runs from the UI thread's queue, not inside the page message that asked for it:
+  // its modal loop must not run within the engine's own message handler.
+  void popup_menu(std::string_view label, const std::vector<MenuEntry>& entries, int x, int y,
+                  std::function<void(std::optional<std::string>)> done) override;
+
+  void deliver(const std::string& event, const std::string& payload_json) override;
+  void post(std::function<void()> work) override { queue_.post(std::move(work)); }
+  std::string open_uri(const std::string& uri) override;
+  bool create_tray(const TrayHandlers& handlers, std::string& error) override;
+  // Until WM_QUIT.
+  void run() override;
+
+  NativeWindow native_window(std::string_view label) override;
+  std::optional<double> scale_factor(std::string_view label) override;
+  bool is_visible(std::string_view label) override;
+
+  // The tray icon's message window, null without a tray (for tests).
+  HWND tray_window() const;
+
+ private:
+  static long long __stdcall procedure(HWND window, unsigned message, unsigned long long w,
+                                       long long l);
+  long long handle(Win32ShellWindow& w, unsigned message, unsigned long long wp, long long lp);
+  Win32ShellWindow* find(std::string_view label);
+  HWND window(std::string_view label);
+  void place_new_window(Win32ShellWindow& w);
+  void request_view(Win32ShellWindow& w);
+
+  Win32ShellOptions options_;
+  std::unique_ptr<PageEngine> engine_;  // outlives the views
+  MessageHandler handler_;
+  UiThreadQueue queue_;
+  std::string start_error_;
+  std::unique_ptr<TrayIcon> tray_;
+  // Stable addresses: the windows' procedures hold them. The mutex guards the list's shape
+  // against the registry's readers on other threads.
+  std::mutex windows_mutex_;
+  std::list<Win32ShellWindow> windows_;
+};
+
+}  // namespace twl

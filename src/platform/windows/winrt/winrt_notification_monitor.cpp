@@ -1,0 +1,157 @@
+#include "platform/windows/winrt/winrt_notification_monitor.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "core/async_runtime.h"
+#include "platform/windows/com_ptr.h"
+#include "platform/windows/winrt/abi_notifications.h"
+#include "platform/windows/winrt/activation.h"
+#include "platform/windows/winrt/async_wait.h"
+#include "platform/windows/winrt/generic_type_ids.h"
+#include "platform/windows/winrt/hstring.h"
+
+namespace twl {
+namespace {
+
+constexpr const char* toast_generic_fallback = "ToastGeneric";
+
+Hstring toast_generic_name() {
+  ComPtr<abi::KnownNotificationBindingsStatics> statics;
+  Hstring name;
+  if (SUCCEEDED(activation_factory(abi::known_notification_bindings_class,
+                                   abi::iid_known_notification_bindings_statics,
+                                   statics.put_void())) &&
+      SUCCEEDED(statics->vtbl->get_ToastGeneric(statics.get(), name.put())) && name.get())
+    return name;
+  return Hstring::from_utf8(toast_generic_fallback);
+}
+
+void read_app(abi::UserNotification* toast, NotificationItem& item) {
+  ComPtr<abi::AppInfo> app;
+  if (FAILED(toast->vtbl->get_AppInfo(toast, app.put())) || !app) return;
+  ComPtr<abi::AppDisplayInfo> display;
+  Hstring text;
+  if (SUCCEEDED(app->vtbl->get_DisplayInfo(app.get(), display.put())) && display &&
+      SUCCEEDED(display->vtbl->get_DisplayName(display.get(), text.put())))
+    item.app_name = text.utf8();
+  if (SUCCEEDED(app->vtbl->get_AppUserModelId(app.get(), text.put()))) item.aumid = text.utf8();
+}
+
+// The texts of the toast's "ToastGeneric" binding in order; none when it has no such binding.
+void read_texts(abi::UserNotification* toast, NotificationItem& item) {
+  ComPtr<abi::Notification> notification;
+  ComPtr<abi::NotificationVisual> visual;
+  ComPtr<abi::NotificationBinding> binding;
+  ComPtr<abi::VectorView<abi::AdaptiveNotificationText*>> texts;
+  Hstring template_name = toast_generic_name();
+  if (FAILED(toast->vtbl->get_Notification(toast, notification.put())) || !notification ||
+      FAILED(notification->vtbl->get_Visual(notification.get(), visual.put())) || !visual ||
+      FAILED(visual->vtbl->GetBinding(visual.get(), template_name.get(), binding.put())) ||
+      !binding || FAILED(binding->vtbl->GetTextElements(binding.get(), texts.put())) ||
+      !answers_interface(texts.get(), generic_type_ids::notification_text_list()))
+    return;
+  for (UINT32 i = 0;; ++i) {
+    ComPtr<abi::AdaptiveNotificationText> element;
+    if (FAILED(texts->vtbl->GetAt(texts.get(), i, element.put())) || !element) break;
+    Hstring text;
+    if (SUCCEEDED(element->vtbl->get_Text(element.get(), text.put())))
+      item.texts.push_back(text.utf8());
+  }
+}
+
+struct FirstPoll {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  void end() {
+    std::lock_guard lock(mutex);
+    if (done) return;
+    done = true;
+    ended.notify_all();
+  }
+};
+
+void run_monitor(NotificationStore& store, const WinrtNotificationMonitorOptions& options,
+                 const std::shared_ptr<FirstPoll>& first) {
+  std::uint32_t newest_seen = 0;
+  for (;;) {
+    ToastPoll poll = ToastPoll::unavailable;
+    in_multithreaded_apartment([&] { poll = poll_toasts_once(store, newest_seen); });
+    first->end();
+    std::this_thread::sleep_for(poll == ToastPoll::unavailable ? options.retry_when_unavailable
+                                                               : options.poll_interval);
+  }
+}
+
+}  // namespace
+
+ToastPoll poll_toasts_once(NotificationStore& store, std::uint32_t& newest_seen) {
+  ComPtr<abi::NotificationListenerStatics> statics;
+  ComPtr<abi::NotificationListener> listener;
+  if (FAILED(activation_factory(abi::notification_listener_class,
+                                abi::iid_notification_listener_statics, statics.put_void())) ||
+      FAILED(statics->vtbl->get_Current(statics.get(), listener.put())) || !listener)
+    return ToastPoll::unavailable;
+  return poll_listener(listener.get(), store, newest_seen);
+}
+
+ToastPoll poll_listener(abi::NotificationListener* listener, NotificationStore& store,
+                        std::uint32_t& newest_seen) {
+  // Asked every time and never waited for: the system answers from the user's privacy choice.
+  {
+    ComPtr<IInspectable> request;
+    listener->vtbl->RequestAccessAsync(listener, request.put());
+  }
+
+  ComPtr<abi::AsyncOperation<abi::VectorView<abi::UserNotification*>*>> operation;
+  ComPtr<abi::VectorView<abi::UserNotification*>> toasts;
+  if (FAILED(listener->vtbl->GetNotificationsAsync(listener, abi::notification_kinds_toast,
+                                                   operation.put())) ||
+      FAILED(
+          wait_for_operation(operation.get(), generic_type_ids::notification_list_operation())) ||
+      FAILED(operation->vtbl->GetResults(operation.get(), toasts.put())) ||
+      !answers_interface(toasts.get(), generic_type_ids::notification_list()))
+    return ToastPoll::refused;
+
+  // Only the identifiers of all; the rest of the newest alone.
+  UINT32 newest_index = 0;
+  std::uint32_t newest_id = 0;
+  for (UINT32 i = 0;; ++i) {
+    ComPtr<abi::UserNotification> toast;
+    if (FAILED(toasts->vtbl->GetAt(toasts.get(), i, toast.put())) || !toast) break;
+    UINT32 id = 0;
+    if (FAILED(toast->vtbl->get_Id(toast.get(), &id))) continue;
+    if (id > newest_id) {
+      newest_id = id;
+      newest_index = i;
+    }
+  }
+  if (newest_id <= newest_seen) return ToastPoll::polled;
+  // Looked at from now on, even when it yields no record.
+  newest_seen = newest_id;
+
+  ComPtr<abi::UserNotification> newest;
+  if (FAILED(toasts->vtbl->GetAt(toasts.get(), newest_index, newest.put())) || !newest)
+    return ToastPoll::polled;
+  NotificationItem item;
+  read_app(newest.get(), item);
+  read_texts(newest.get(), item);
+  store.add(std::move(item));
+  return ToastPoll::polled;
+}
+
+bool start_winrt_notification_monitor(NotificationStore& store,
+                                      const WinrtNotificationMonitorOptions& options) {
+  auto first = std::make_shared<FirstPoll>();
+  // The store outlives the thread: both last until the process ends.
+  if (!spawn_detached([&store, options, first] { run_monitor(store, options, first); }))
+    return false;
+  std::unique_lock lock(first->mutex);
+  first->ended.wait_for(lock, options.wait_for_first_attempt, [&] { return first->done; });
+  return true;
+}
+
+}  // namespace twl

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# tidewell.exe on a machine without the web engine's runtime (a fresh Wine prefix has none): it
+# shows a message box titled with the product name, opens no window of its own, and ends with
+# status 1 once the box is dismissed. Run by run_under_wine.sh, which makes the prefix and the
+# private display and exports WINELOADER.
+#   run_under_wine.sh start_without_runtime.sh TIDEWELL.EXE
+set -euo pipefail
+program=$1
+wine=${WINELOADER:?run this under run_under_wine.sh}
+command -v xdotool >/dev/null || { echo "xdotool missing (Debian package xdotool)" >&2; exit 1; }
+
+fail() {
+  echo "start_without_runtime: $*" >&2
+  exit 1
+}
+# Windows of the program itself (their titles), the box's title, on the private display.
+windows_named() { xdotool search --name "$1" 2>/dev/null || true; }
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"$wine" "$program" 2>"$log" &
+pid=$!
+
+box=
+for _ in $(seq 300); do
+  box=$(windows_named '^Tidewell Pro$' | head -n 1)
+  [ -n "$box" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$box" ] || { cat "$log" >&2; fail "no message box appeared"; }
+echo "start_without_runtime: message box shown"
+[ -z "$(windows_named '^TWL')" ] || fail "a window of the program exists beside the message box"
+
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key --clearmodifiers Return
+status=0
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after the box was dismissed"
+wait "$pid" || status=$?
+[ "$status" = 1 ] || fail "exit status $status, expected 1"
+grep -q '^tidewell: ' "$log" || fail "no error on standard error"
+echo "start_without_runtime: exit status 1, said: $(grep -m1 '^tidewell: ' "$log")"
+[ -z "$(windows_named '^Tidewell Pro$')$(windows_named '^TWL')" ] || fail "a window was left"
+echo "start_without_runtime: passed"
