@@ -32,10 +32,14 @@ done
 echo "start_without_runtime: message box shown"
 [ -z "$(windows_named '^TWL')" ] || fail "a window of the program exists beside the message box"
 
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key --clearmodifiers Return
+# Return presses the box's default button; pressed again should the first press land before
+# the box has the keyboard focus.
+for _ in 1 2 3; do
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break 2; sleep 0.1; done
+done
 status=0
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end after the box was dismissed"
 wait "$pid" || status=$?
 [ "$status" = 1 ] || fail "exit status $status, expected 1"
