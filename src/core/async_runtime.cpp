@@ -58,4 +58,25 @@ bool spawn_detached(std::function<void()> task) {
   }
 }
 
+void FirstAttempt::end() {
+  {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+  }
+  ended_.notify_all();
+}
+
+bool FirstAttempt::wait_for(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return ended_.wait_for(lock, limit, [this] { return done_; });
+}
+
+bool spawn_watcher(std::function<void(FirstAttempt&)> watch,
+                   std::chrono::milliseconds first_attempt_limit) {
+  auto first = std::make_shared<FirstAttempt>();
+  if (!spawn_detached([first, watch = std::move(watch)] { watch(*first); })) return false;
+  first->wait_for(first_attempt_limit);
+  return true;
+}
+
 }  // namespace twl

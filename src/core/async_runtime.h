@@ -38,6 +38,25 @@ class AsyncRuntime {
 // (racing lookups) or that never ends. Returns false when no thread could be created.
 bool spawn_detached(std::function<void()> task);
 
+// Said by a watcher that runs for ever once its first attempt is over, whatever came of it, so
+// that its starter can wait for that and no longer.
+class FirstAttempt {
+ public:
+  void end();
+  // True when the attempt ended within `limit`.
+  bool wait_for(std::chrono::milliseconds limit);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+};
+
+// Runs `watch` on a detached thread and waits up to `first_attempt_limit` for it to end its
+// first attempt. False when no thread could be created.
+bool spawn_watcher(std::function<void(FirstAttempt&)> watch,
+                   std::chrono::milliseconds first_attempt_limit);
+
 // Bounded multi-producer channel. Senders never block: a full or closed channel drops the item
 // and says so, which is what a racer that lost wants.
 template <class T>

@@ -85,20 +85,6 @@ std::string session_bus_address() {
   return {};
 }
 
-struct FirstAttempt {
-  std::mutex mutex;
-  std::condition_variable ended;
-  bool done = false;
-
-  void end() {
-    {
-      std::lock_guard lock(mutex);
-      done = true;
-    }
-    ended.notify_all();
-  }
-};
-
 enum class WatchEnd { dropped, failed, unsupported };
 
 // One connection: watch until the bus drops it.
@@ -159,14 +145,14 @@ WatchEnd watch_once(NotificationStore& store, const std::string& configured_addr
 }
 
 void run_monitor(NotificationStore& store, const NotificationMonitorOptions& options,
-                 const std::shared_ptr<FirstAttempt>& first) {
+                 FirstAttempt& first) {
   GMainContext* context = g_main_context_new();
   g_main_context_push_thread_default(context);
   bool said_failure = false;
   bool said_unsupported = false;
   for (;;) {
-    WatchEnd end = watch_once(store, options.bus_address, *first, said_failure, said_unsupported);
-    first->end();
+    WatchEnd end = watch_once(store, options.bus_address, first, said_failure, said_unsupported);
+    first.end();
     if (end == WatchEnd::unsupported) break;
     // A bus that has just dropped the monitor is often back at once; a failed one is not.
     std::this_thread::sleep_for(end == WatchEnd::failed ? options.reconnect_delay
@@ -192,13 +178,10 @@ NotificationItem notification_item_from_notify(std::string_view app_name, std::s
 
 bool start_dbus_notification_monitor(NotificationStore& store,
                                      const NotificationMonitorOptions& options) {
-  auto first = std::make_shared<FirstAttempt>();
   // The store outlives the thread: both last until the process ends.
-  if (!spawn_detached([&store, options, first] { run_monitor(store, options, first); }))
-    return false;
-  std::unique_lock lock(first->mutex);
-  first->ended.wait_for(lock, options.wait_for_first_attempt, [&] { return first->done; });
-  return true;
+  return spawn_watcher(
+      [&store, options](FirstAttempt& first) { run_monitor(store, options, first); },
+      options.wait_for_first_attempt);
 }
 
 }  // namespace twl

@@ -62,25 +62,13 @@ void read_texts(abi::UserNotification* toast, NotificationItem& item) {
   }
 }
 
-struct FirstPoll {
-  std::mutex mutex;
-  std::condition_variable ended;
-  bool done = false;
-  void end() {
-    std::lock_guard lock(mutex);
-    if (done) return;
-    done = true;
-    ended.notify_all();
-  }
-};
-
 void run_monitor(NotificationStore& store, const WinrtNotificationMonitorOptions& options,
-                 const std::shared_ptr<FirstPoll>& first) {
+                 FirstAttempt& first) {
   std::uint32_t newest_seen = 0;
   for (;;) {
     ToastPoll poll = ToastPoll::unavailable;
     in_multithreaded_apartment([&] { poll = poll_toasts_once(store, newest_seen); });
-    first->end();
+    first.end();
     std::this_thread::sleep_for(poll == ToastPoll::unavailable ? options.retry_when_unavailable
                                                                : options.poll_interval);
   }
@@ -145,13 +133,10 @@ ToastPoll poll_listener(abi::NotificationListener* listener, NotificationStore& 
 
 bool start_winrt_notification_monitor(NotificationStore& store,
                                       const WinrtNotificationMonitorOptions& options) {
-  auto first = std::make_shared<FirstPoll>();
   // The store outlives the thread: both last until the process ends.
-  if (!spawn_detached([&store, options, first] { run_monitor(store, options, first); }))
-    return false;
-  std::unique_lock lock(first->mutex);
-  first->ended.wait_for(lock, options.wait_for_first_attempt, [&] { return first->done; });
-  return true;
+  return spawn_watcher(
+      [&store, options](FirstAttempt& first) { run_monitor(store, options, first); },
+      options.wait_for_first_attempt);
 }
 
 }  // namespace twl
