@@ -21,6 +21,7 @@ struct BlankPage {
   HWND child = nullptr;
   bool alive = true;
   int focused = 0;
+  int parent_moves = 0;
   std::vector<std::pair<std::string, std::string>> delivered;  // event, payload
   std::function<void(const PageMessage&, Dispatcher::Reply)> on_message;
 };
@@ -37,6 +38,7 @@ class BlankPageView final : public PageView {
     GetClientRect(page_->parent, &r);
     MoveWindow(page_->child, 0, 0, r.right, r.bottom, TRUE);
   }
+  void parent_moved() override { ++page_->parent_moves; }
   void deliver(const std::string& event, const std::string& payload_json) override {
     page_->delivered.emplace_back(event, payload_json);
   }

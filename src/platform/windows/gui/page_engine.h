@@ -21,6 +21,8 @@ class PageView {
   virtual ~PageView() = default;
   // Fills the parent window's client area; the shell calls it after every size change.
   virtual void fit_to_parent() = 0;
+  // The parent window moved: the engine places its own popups and input method windows anew.
+  virtual void parent_moved() = 0;
   // Calls the page's event delivery (window.__TWL_DELIVER__(event, payload)).
   virtual void deliver(const std::string& event, const std::string& payload_json) = 0;
   // Gives the page keyboard focus.

@@ -372,6 +372,9 @@ long long Win32Shell::handle(Win32ShellWindow& w, unsigned message, unsigned lon
     case WM_SIZE:
       if (w.view) w.view->fit_to_parent();
       return 0;
+    case WM_MOVE:
+      if (w.view) w.view->parent_moved();
+      return 0;
     case WM_DPICHANGED: {
       w.dpi = HIWORD(wp);
       const RECT* suggested = reinterpret_cast<const RECT*>(lp);

@@ -228,7 +228,9 @@ TEST_F(Win32ShellTest, MovesResizesAndReportsSizesInLogicalPixels) {
   create_both();
   HWND island = window(island_label), panel = window(main_label);
   shell_->resize(island_label, {300, 50});
+  int moves_before = engine_->page(island_label)->parent_moves;
   shell_->move(island_label, {100, 40});
+  EXPECT_GT(engine_->page(island_label)->parent_moves, moves_before);  // popups placed anew
   EXPECT_EQ(shell_->inner_size(island_label), (LogicalSize{300, 50}));
   RECT r = window_rect(island);
   EXPECT_EQ(r.left, 100);

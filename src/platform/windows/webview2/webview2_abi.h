@@ -134,7 +134,7 @@ struct ICoreWebView2Environment {
   void* remove_AcceleratorKeyPressed;                                           \
   void* get_ParentWindow;                                                       \
   void* put_ParentWindow;                                                       \
-  void* NotifyParentWindowPositionChanged;                                      \
+  HRESULT(STDMETHODCALLTYPE* NotifyParentWindowPositionChanged)(Self*);         \
   HRESULT(STDMETHODCALLTYPE* Close)(Self*);                                     \
   HRESULT(STDMETHODCALLTYPE* get_CoreWebView2)(Self*, ICoreWebView2**)
 
@@ -345,6 +345,7 @@ TWL_WV2_SIZE(ICoreWebView2EnvironmentVtbl, 8);
 TWL_WV2_SLOT(ICoreWebView2ControllerVtbl, put_IsVisible, 4);
 TWL_WV2_SLOT(ICoreWebView2ControllerVtbl, put_Bounds, 6);
 TWL_WV2_SLOT(ICoreWebView2ControllerVtbl, MoveFocus, 12);
+TWL_WV2_SLOT(ICoreWebView2ControllerVtbl, NotifyParentWindowPositionChanged, 23);
 TWL_WV2_SLOT(ICoreWebView2ControllerVtbl, Close, 24);
 TWL_WV2_SLOT(ICoreWebView2ControllerVtbl, get_CoreWebView2, 25);
 TWL_WV2_SIZE(ICoreWebView2ControllerVtbl, 26);

@@ -126,6 +126,10 @@ class WebView2PageView : public PageView {
       core_->controller->lpVtbl->put_Bounds(core_->controller.get(), area);
   }
 
+  void parent_moved() override {
+    core_->controller->lpVtbl->NotifyParentWindowPositionChanged(core_->controller.get());
+  }
+
   void deliver(const std::string& event, const std::string& payload_json) override {
     core_->post_text(event_message(event, payload_json));
   }
