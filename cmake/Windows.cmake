@@ -150,28 +150,20 @@ function(twl_add_installer)
 endfunction()
 cmake_language(DEFER CALL twl_add_installer)
 
-# The web engine (src/platform/windows/webview2): the page bundle (ui/dist, or the built-in
-# fallback pages while it is not built) and the bridge script (Linux's, under a Windows
-# transport) embedded as a generated C++ table, and the system libraries the engine's glue calls.
-file(GLOB TWL_WV2_UI_BUILT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/ui/dist/index.htm?)
-if(TWL_WV2_UI_BUILT)
-  set(TWL_WV2_PAGES_DIR ${CMAKE_SOURCE_DIR}/ui/dist)
-else()
-  set(TWL_WV2_PAGES_DIR ${CMAKE_SOURCE_DIR}/src/platform/linux/gui/fallback_pages)
-endif()
-message(STATUS "Pages embedded from ${TWL_WV2_PAGES_DIR}")
-file(GLOB_RECURSE TWL_WV2_PAGE_FILES CONFIGURE_DEPENDS ${TWL_WV2_PAGES_DIR}/*)
-set(TWL_WV2_BRIDGE ${CMAKE_SOURCE_DIR}/src/platform/linux/gui/bridge.js)
+# The web engine (src/platform/windows/webview2): the page bundle and the bridge script of
+# cmake/PageBundle.cmake, the bridge under a Windows transport, embedded as a generated C++
+# table; and the system libraries the engine's glue calls.
+include(${CMAKE_SOURCE_DIR}/cmake/PageBundle.cmake)
 set(TWL_WV2_TRANSPORT ${CMAKE_SOURCE_DIR}/src/platform/windows/webview2/bridge_transport.js)
 set(TWL_WV2_EMBEDDED ${CMAKE_BINARY_DIR}/generated/embedded_pages.cpp)
 add_custom_command(
   OUTPUT ${TWL_WV2_EMBEDDED}
-  COMMAND ${CMAKE_COMMAND} -DPAGES_DIR=${TWL_WV2_PAGES_DIR} -DBRIDGE=${TWL_WV2_BRIDGE}
+  COMMAND ${CMAKE_COMMAND} -DPAGES_DIR=${TWL_PAGES_DIR} -DBRIDGE=${TWL_BRIDGE_SCRIPT}
           -DBRIDGE_TRANSPORT=${TWL_WV2_TRANSPORT} -DOUTPUT=${TWL_WV2_EMBEDDED}
           -P ${CMAKE_SOURCE_DIR}/cmake/EmbedPages.cmake
-  DEPENDS ${TWL_WV2_PAGE_FILES} ${TWL_WV2_BRIDGE} ${TWL_WV2_TRANSPORT}
+  DEPENDS ${TWL_PAGE_FILES} ${TWL_BRIDGE_SCRIPT} ${TWL_WV2_TRANSPORT}
           ${CMAKE_SOURCE_DIR}/cmake/EmbedPages.cmake
-  COMMENT "Embedding the pages from ${TWL_WV2_PAGES_DIR}")
+  COMMENT "Embedding the pages from ${TWL_PAGES_DIR}")
 target_sources(twl_windows PRIVATE ${TWL_WV2_EMBEDDED})
 target_link_libraries(twl_windows PUBLIC shlwapi)
 

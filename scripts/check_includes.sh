@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The layers stand apart: nothing under src/platform/ includes the program's wiring (app/), and
-# the portable rules under src/core/ include no platform header. Test files are exempt: they
+# The layers stand apart: nothing under src/platform/ includes the program's wiring (app/), the
+# portable rules under src/core/ include no platform header, and neither backend includes the
+# other's. Test files are exempt: they
 # check a module against the real backends they link (a core rule against the system's FFT, say),
 # and are no part of the layer's library.
 set -euo pipefail
@@ -20,5 +21,7 @@ check() {  # check FOLDER FORBIDDEN-PREFIX
 check src/platform app
 check src/core platform
 check src/core app
-[ "$status" = 0 ] && echo "includes: src/platform stands apart from src/app, src/core from both"
+check src/platform/linux platform/windows
+check src/platform/windows platform/linux
+[ "$status" = 0 ] && echo "includes: src/platform stands apart from src/app, src/core from both, each backend from the other"
 exit "$status"

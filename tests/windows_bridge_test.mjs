@@ -1,5 +1,5 @@
 // The Windows bridge (src/platform/windows/webview2/bridge_transport.js under
-// src/platform/linux/gui/bridge.js) in a stand-in page whose window.chrome.webview records what
+// src/platform/pages/bridge.js) in a stand-in page whose window.chrome.webview records what
 // the page posts and lets the test answer as the host does.
 // usage: node --test tests/windows_bridge_test.mjs
 import assert from 'node:assert/strict'
@@ -9,7 +9,7 @@ import vm from 'node:vm'
 
 const read = (path) => readFileSync(new URL(`../${path}`, import.meta.url), 'utf8')
 const transport = read('src/platform/windows/webview2/bridge_transport.js')
-const bridge = read('src/platform/linux/gui/bridge.js')
+const bridge = read('src/platform/pages/bridge.js')
 
 // Values made in the page's realm compared by content.
 const plain = (value) => (value === undefined ? value : JSON.parse(JSON.stringify(value)))

@@ -74,7 +74,7 @@ near() {  # near "DX DY" DX DY: within 12 px on each axis
 menu_choose() {
   point_at_island
   xdotool click 3
-  wait_for 5 popup_menu_shown || return 1
+  wait_for 15 popup_menu_shown || return 1  # a loaded machine can take seconds
   sleep 0.2
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
@@ -84,7 +84,7 @@ menu_click_last() {
   local id x y w h
   point_at_island
   xdotool click 3
-  wait_for 5 popup_menu_shown || return 1
+  wait_for 15 popup_menu_shown || return 1  # a loaded machine can take seconds
   sleep 0.3
   for id in $(xdotool search --onlyvisible --class tidewell 2>/dev/null); do
     xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && break

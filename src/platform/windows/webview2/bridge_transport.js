@@ -1,4 +1,4 @@
-// The Windows transport under the pages' bridge (src/platform/linux/gui/bridge.js, which follows
+// The Windows transport under the pages' bridge (src/platform/pages/bridge.js, which follows
 // this text): the same port.postMessage(text) -> Promise(answer text) as the Linux engine's
 // message handler, carried over window.chrome.webview as numbered requests. Host events come
 // back on the same channel and go to window.__TWL_DELIVER__.
