@@ -138,9 +138,11 @@ Ref<ICoreWebView2Environment> start_environment(const LoadedRuntime& runtime,
   return std::move(outcome->environment);
 }
 
+// Chinese first, as the program's own texts are, then English for everyone else.
 std::string runtime_missing_text() {
   std::string product = app_metadata::product_name;
-  return product +
+  return product + " 需要 Microsoft Edge WebView2 运行时来显示窗口，但本机尚未安装。" +
+         "请从微软下载页面安装 Evergreen 运行时后重新启动 " + product + "。\n\n" + product +
          " needs the Microsoft Edge WebView2 Runtime to show its windows, and it is not "
          "installed. Install the Evergreen Runtime from Microsoft's download page (" +
          download_page + "), then start " + product + " again.";
@@ -148,7 +150,9 @@ std::string runtime_missing_text() {
 
 std::string runtime_failed_text(const std::string& reason) {
   std::string product = app_metadata::product_name;
-  return "The Microsoft Edge WebView2 Runtime is installed but " + reason + ", so " + product +
+  return "Microsoft Edge WebView2 运行时已安装，但无法使用（" + reason + "）。" +
+         "请从微软下载页面修复或重新安装 Evergreen 运行时后重新启动 " + product + "。\n\n" +
+         "The Microsoft Edge WebView2 Runtime is installed but " + reason + ", so " + product +
          " cannot show its windows. Repair or reinstall the Evergreen Runtime from Microsoft's "
          "download page (" +
          download_page + "), then start " + product + " again.";
