@@ -12,6 +12,7 @@
 #include "core/audio_spectrum.h"
 #include "platform/windows/com_for_thread.h"
 #include "platform/windows/com_ptr.h"
+#include "platform/windows/hresult_code.h"
 
 namespace twl {
 namespace {
@@ -21,9 +22,7 @@ struct CoTaskMemDeleter {
 };
 
 std::string failure(const char* step, HRESULT result) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-  return std::string(step) + " failed with " + code;
+  return std::string(step) + " failed with " + hresult_code(result);
 }
 
 }  // namespace

@@ -3,21 +3,19 @@
 #include <objbase.h>
 
 #include <atomic>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "platform/windows/hresult_code.h"
 #include "platform/windows/webview2/webview2_abi.h"
 
 namespace twl::wv2 {
 
 // "error 0x80004005", for the texts that report a failed call.
 inline std::string hresult_text(HRESULT hr) {
-  char text[32];
-  std::snprintf(text, sizeof text, "error 0x%08lX", static_cast<unsigned long>(hr));
-  return text;
+  return "error " + hresult_code(hr);
 }
 
 // An owning reference to one of the engine's interfaces: released when it goes.

@@ -2,10 +2,10 @@
 
 #include <objidl.h>
 
-#include <cstdio>
 #include <cwctype>
 
 #include "platform/windows/com_ptr.h"
+#include "platform/windows/hresult_code.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/winrt/abi_media_control.h"
 #include "platform/windows/winrt/activation.h"
@@ -40,9 +40,7 @@ std::string hresult_text(HRESULT result) {
   std::wstring message(buffer ? buffer : L"", length);
   if (buffer) LocalFree(buffer);
   while (!message.empty() && std::iswspace(message.back())) message.pop_back();
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-  return media_error_text(utf8_from_wide(message), code);
+  return media_error_text(utf8_from_wide(message), hresult_code(result));
 }
 
 class SessionList {
