@@ -5,10 +5,26 @@
   const port = typeof TWL_PORT === 'undefined' ? window.webkit.messageHandlers.twl : TWL_PORT;
   const listeners = new Map();
 
+  // The host answers with the text of {ok, value} or {ok: false, error}. Anything else is no
+  // answer: the engine settles a message the host never answered (it ended first) with nothing.
+  const noAnswer = 'no answer from the host';
+  const envelope = (text) => {
+    if (typeof text !== 'string' || text === '') return null;
+    try {
+      const answer = JSON.parse(text);
+      if (answer === null || typeof answer !== 'object' || typeof answer.ok !== 'boolean') return null;
+      if (!answer.ok && typeof answer.error !== 'string') return null;
+      return answer;
+    } catch {
+      return null;
+    }
+  };
+
   const post = (message) => {
     try {
       return port.postMessage(JSON.stringify(message)).then((text) => {
-        const answer = JSON.parse(text);
+        const answer = envelope(text);
+        if (!answer) throw new Error(noAnswer);
         if (answer.ok) return answer.value;
         throw new Error(answer.error);
       });
