@@ -197,16 +197,40 @@ launch() {
   fi
   program_pid=$!
   desktop_pids+=("$program_pid")
+  program_out=$out
+  rm -f "$out.quit"
 }
-# quit: "强制退出" from the tray menu; the program's exit status
-quit() { tray_quit; }
-# unexpected_stderr OUTPUT: the program's standard error lines that are neither expected nor
-# the pages' console logs (their warnings and errors count)
-unexpected_stderr() { grep -avE "$e2e_expected_stderr|^twl://[^ ]*: CONSOLE (LOG|INFO|DEBUG) " "$1"; }
+# quit: "强制退出" from the tray menu; the program's exit status. How much the program had
+# written on standard error when it was chosen goes to OUTPUT.quit.
+quit() { tray_quit e2e_mark_quit; }
+e2e_mark_quit() { stat -c %s "$program_out" >"$program_out.quit"; }
+# before_quit OUTPUT: the program's standard error until "强制退出" was chosen (to the end of
+# the line then being written); all of it when the run was not ended that way. What follows is
+# not the program's: its pages' web process outlives the host for a moment, and the pages'
+# calls the host had not answered then end in their logged errors.
+before_quit() {
+  local size
+  size=$(cat "$1.quit" 2>/dev/null) || { cat "$1"; return; }
+  head -c "$size" "$1"
+  [ "$size" -gt 0 ] && [ -n "$(tail -c +"$size" "$1" | head -c 1)" ] &&
+    tail -c +"$((size + 1))" "$1" | head -n 1
+  return 0
+}
+# unexpected_stderr OUTPUT: the program's standard error lines until it was asked to quit that
+# are neither expected nor the pages' console logs (their warnings and errors count)
+unexpected_stderr() {
+  before_quit "$1" | grep -avE "$e2e_expected_stderr|^twl://[^ ]*: CONSOLE (LOG|INFO|DEBUG) "
+}
 # check_stderr OUTPUT...: one check per run that nothing unexpected reached standard error
 check_stderr() {
-  local f
-  for f in "$@"; do check "nothing unexpected on standard error ($(basename "$f"))" not unexpected_stderr "$f"; done
+  local f after
+  for f in "$@"; do
+    check "nothing unexpected on standard error ($(basename "$f"))" not unexpected_stderr "$f"
+    after=$(($(wc -c <"$f") - $(before_quit "$f" | wc -c)))
+    [ "$after" -gt 0 ] && echo "  (not checked: $after bytes written after 强制退出 was chosen)" &&
+      tail -c "$after" "$f" | head -n 5 | sed 's/^/    /'
+  done
+  return 0
 }
 
 # ---- observing -----------------------------------------------------------------------------

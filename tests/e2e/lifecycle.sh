@@ -20,6 +20,14 @@ t=sys.argv[1]
 d=json.loads(t) if t not in ("", "none") else {}
 print(sum(v["up"]+v["down"] for v in d.values()))' "$text"
 }
+# at_least MIN COMMAND...: the command prints a number no smaller than MIN. The link's own frames
+# (neighbour discovery) are counted and saved after the test's traffic stops: totals only grow.
+at_least() {
+  local min=$1 n
+  shift
+  n=$("$@")
+  [ -n "$n" ] && [ "$n" -ge "$min" ]
+}
 stored_total() {
   stored twl_traffic_stats | python3 -c 'import json,sys
 t=sys.stdin.read().strip()
@@ -69,7 +77,7 @@ card_opened() {
 check "the statistics card opens" card_opened
 sleep 1
 saved=$(stats_total "$out" last)
-check "statistics saved on disk ($saved bytes)" wait_for 5 output_is "$saved" stored_total
+check "statistics saved on disk ($saved bytes)" wait_for 5 at_least "$saved" stored_total
 [ "$link_ready" = 1 ] && check "  traffic was counted" test "$saved" -gt 100000
 shot run1-stats "$main" 0
 quit; status=$?
@@ -83,8 +91,8 @@ launch "$out" --autostart
 main=$(window_id "TWL 控制台") && widget=$(window_id "TWL Widget")
 check "--autostart: the island shows" wait_for 15 is_viewable "$widget"
 check "--autostart: the panel stays hidden" not is_viewable "$main"
-check "the statistics of the first run are loaded ($(stats_total "$out" first) of $saved)" \
-  wait_for 10 output_is "$saved" stats_total "$out" first
+check "the statistics of the first run are loaded" wait_for 10 at_least "$saved" stats_total "$out" first
+echo "  ($(stats_total "$out" first) bytes, $saved saved while the panel showed them)"
 sleep 1
 before="$(geometry "$widget") $(window_count) $(tray_icon_count)"
 "$program"; second=$?

@@ -99,7 +99,8 @@ popup_menu_shown() {  # a mapped popup menu window of the program
   done
   return 1
 }
-# tray_quit: "强制退出" from the tray icon's menu; the program's exit status.
+# tray_quit [COMMAND...]: "强制退出" from the tray icon's menu (COMMAND runs just before it is
+# chosen); the program's exit status.
 tray_quit() {
   wait_for 10 output_is 1 tray_icon_count
   tray_click 3
@@ -110,6 +111,7 @@ tray_quit() {
     wait_for 5 popup_menu_shown || return 125
   fi
   sleep 0.2
+  [ $# -gt 0 ] && "$@"
   xdotool key Down Return
   wait_exit "$program_pid" 10
 }
