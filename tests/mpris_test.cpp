@@ -130,6 +130,17 @@ TEST_F(Players, TrackAnswersFromWhatThePlayersPublish) {
       << broken.value;
 }
 
+TEST_F(Players, OverlongTextsAreCutBeforeTheyReachThePage) {
+  std::string title;
+  for (int i = 0; i < 40000; ++i) title += "晴";  // 120,000 bytes, three per character
+  start("cloudmusic", {"--title", title, "--artist", std::string(100000, 'a')});
+  wait_for_players();
+  auto track = fetch_track(*sessions, target).value;
+  ASSERT_TRUE(track.is_array()) << track;
+  EXPECT_EQ(track[0], title.substr(0, 8190));  // the last whole character within 8 KiB
+  EXPECT_EQ(track[1], std::string(8192, 'a'));
+}
+
 TEST_F(Players, CoverFilesAreReadOnlyWhenRegularAndSmall) {
   files.write("cover.jpg", "\x01\x02\x03");
   files.write("empty.jpg", "");

@@ -40,7 +40,8 @@ std::optional<std::string> thumbnail_data_url(MediaSessions& sessions, const Tar
   if (!handle) return std::nullopt;
   auto thumbnail = sessions.thumbnail(*handle);
   if (!thumbnail) return std::nullopt;
-  if (auto* address = std::get_if<ThumbnailAddress>(&*thumbnail)) return address->url;
+  if (auto* address = std::get_if<ThumbnailAddress>(&*thumbnail))
+    return player_cover_address(address->url);
   return jpeg_data_url(std::get<ThumbnailBytes>(*thumbnail).bytes);
 }
 

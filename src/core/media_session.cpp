@@ -1,5 +1,7 @@
 #include "core/media_session.h"
 
+#include "core/markup_text.h"
+
 namespace twl {
 
 bool session_belongs_to(std::string_view lowered_app_id, std::string_view target) {
@@ -18,14 +20,23 @@ std::optional<std::size_t> find_target_session(
   return std::nullopt;
 }
 
+std::string player_text(std::string_view text) {
+  return bounded_text(valid_utf8_text(text.substr(0, player_text_limit + 4)), player_text_limit);
+}
+
 Json track_answer(const std::string& title, const std::string& artist, bool playing) {
   if (title.empty()) return nullptr;
-  return Json::array({title, artist, playing});
+  return Json::array({player_text(title), player_text(artist), playing});
 }
 
 std::string media_error_text(std::string_view message, std::string_view code) {
   if (message.empty()) return std::string(code);
-  return std::string(message) + " (" + std::string(code) + ")";
+  return player_text(message) + " (" + std::string(code) + ")";
+}
+
+std::optional<std::string> player_cover_address(std::string url) {
+  if (url.size() > player_text_limit) return std::nullopt;
+  return url;
 }
 
 std::optional<MediaControl> control_for_action(std::string_view action) {

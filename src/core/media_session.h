@@ -22,11 +22,25 @@ bool session_belongs_to(std::string_view lowered_app_id, std::string_view target
 std::optional<std::size_t> find_target_session(
     const std::vector<std::optional<std::string>>& app_ids, std::string_view target);
 
-// [title, artist, playing], or null when the title is empty.
+// The most of one player text (title, artist, error message, cover address) that reaches the
+// page, in bytes: as much as a notification text. Players publish whatever they like; the
+// island shows one line.
+inline constexpr std::size_t player_text_limit = 8 * 1024;
+
+// A player's text as the page may get it: valid UTF-8, cut at a character boundary to at most
+// `player_text_limit` bytes.
+std::string player_text(std::string_view text);
+
+// [title, artist, playing] with both texts cut by `player_text`, or null when the title is empty.
 Json track_answer(const std::string& title, const std::string& artist, bool playing);
 
-// The error text when the media properties cannot be read: "message (code)", or the code alone.
+// The error text when the media properties cannot be read: "message (code)", or the code alone;
+// the message cut by `player_text`.
 std::string media_error_text(std::string_view message, std::string_view code);
+
+// A cover address the player publishes, as the page may get it: nothing when longer than
+// `player_text_limit` (a cut address would name another picture).
+std::optional<std::string> player_cover_address(std::string url);
 
 // "play_pause", "next", "prev" exactly; anything else is no control.
 std::optional<MediaControl> control_for_action(std::string_view action);

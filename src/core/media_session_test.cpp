@@ -54,6 +54,46 @@ TEST(MediaSession, TrackAnswer) {
   EXPECT_TRUE(track_answer("", "Singer", true).is_null());
 }
 
+TEST(MediaSession, PlayerTextsAreCutAtACharacterBoundary) {
+  const std::size_t limit = player_text_limit;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string cut;
+  };
+  const std::string ascii(limit, 'a');
+  const std::string sunny = "\xE6\x99\xB4";  // 晴, three bytes
+  std::string sunnies;
+  while (sunnies.size() + 3 <= limit) sunnies += sunny;  // 8190 bytes: the last whole one
+  const Case cases[] = {
+      {"short", "Song", "Song"},
+      {"exactly at the limit", ascii, ascii},
+      {"one byte over", ascii + "b", ascii},
+      {"a mebibyte", std::string(1 << 20, 'x'), std::string(limit, 'x')},
+      {"a three-byte character across the limit", sunnies + sunny + sunny, sunnies},
+      {"a four-byte character ending at the limit", ascii.substr(4) + "\xF0\x9F\x98\x80x",
+       ascii.substr(4) + "\xF0\x9F\x98\x80"},
+      {"a four-byte character across the limit", ascii.substr(2) + "\xF0\x9F\x98\x80",
+       ascii.substr(2)},
+      {"invalid bytes become U+FFFD", "a\xFF", "a\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(player_text(c.text), c.cut) << c.name;
+    auto track = track_answer(c.text, c.text, true);
+    EXPECT_EQ(track, Json::array({c.cut, c.cut, true})) << c.name;
+  }
+  auto error = media_error_text(std::string(1 << 20, 'e'), "dbus 2");
+  EXPECT_EQ(error, std::string(limit, 'e') + " (dbus 2)");
+}
+
+TEST(MediaSession, OverlongCoverAddressesAreNoCover) {
+  const std::string base = "https://x.example/";
+  EXPECT_EQ(player_cover_address(base + "c.png"), base + "c.png");
+  const std::string longest = base + std::string(player_text_limit - base.size(), 'c');
+  EXPECT_EQ(player_cover_address(longest), longest);
+  EXPECT_EQ(player_cover_address(longest + "c"), std::nullopt);
+}
+
 TEST(MediaSession, ErrorTextAndControls) {
   EXPECT_EQ(media_error_text("No such name", "dbus 2"), "No such name (dbus 2)");
   EXPECT_EQ(media_error_text("", "dbus 2"), "dbus 2");

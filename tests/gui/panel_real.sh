@@ -31,7 +31,8 @@ sed -i 's|<head>|<head><script src="./twl-observe.js"></script>|' "$TWL_UI_DIR/i
 # ---- a release service on loopback -------------------------------------------------------------
 release_log=$desktop_root/release.log
 : >"$release_log"
-python3 "$here/panel_release.py" "$release_log" >"$desktop_root/release.port" &
+release_mode=$desktop_root/release.mode  # how the service answers (panel_release.py)
+python3 "$here/panel_release.py" "$release_log" "$release_mode" >"$desktop_root/release.port" &
 desktop_pids+=("$!")
 wait_for 10 test -s "$desktop_root/release.port" || { echo "FAIL release service"; exit 1; }
 export TWL_RELEASE_URL=http://127.0.0.1:$(cat "$desktop_root/release.port")/repos/latest
@@ -90,6 +91,52 @@ link_bytes() { ip -s -j link show "$link" | python3 -c 'import json,sys; s=json.
 saves() { grep -a -c "TWLTEST stats {" "$1"; }
 saved_at_least() { test "$(saves "$1")" -ge "$2"; }
 
+# ---- release services that never finish --------------------------------------------------------
+# ended_within MODE SECONDS: the service saw the client hang up on a MODE answer within SECONDS
+ended_within() {
+  awk -v m="$1" -v s="$2" '$1 == "END" && $2 == m && $4 <= s {found = 1} END {exit !found}' "$release_log"
+}
+# since OUTPUT LINE: the output's lines after the first LINE
+since() { tail -n "+$(($2 + 1))" "$1"; }
+dialog_closed() { test "$(logged "$1" dialog)" = none; }
+# check_by_user OUTPUT MODE TITLE: a click on the update link against a MODE answer ends in the
+# dialog TITLE within the 10 s limit (and a little for the click and the dialog), the page hangs
+# up on the answer, and the link is usable again (the next call checks again)
+check_by_user() {
+  local out=$1 how=$2 title=$3 started=$SECONDS from
+  echo "$how" >"$release_mode"
+  : >"$release_log"
+  from=$(wc -l <"$out")
+  click_panel "$out" at-update-link
+  if [ "$how" = trickle ]; then
+    check "$how answer: the link reads 检查中..." wait_for 2 eval 'since "$out" "$from" | grep -q "TWLTEST update-link 检查中"'
+  fi
+  check "$how answer: the dialog $title within 12 s" \
+    wait_for 12 eval 'since "$out" "$from" | grep -q "TWLTEST dialog $title|"'
+  echo "  $how answer: dialog after about $((SECONDS - started)) s"
+  check "$how answer: the page hung up within 11 s" wait_for 3 ended_within "$how" 11
+  echo "  $how answer, the service: $(grep END "$release_log")"
+  check "$how answer: the link is usable again ($(logged "$out" update-link))" \
+    test "$(logged "$out" update-link)" != 检查中...
+  click_panel "$out" at-dialog-ok
+  wait_for 3 dialog_closed "$out"
+}
+# silent_check_run: a start whose silent check meets an answer that trickles forever ends it
+# within its 10 s too
+silent_check_run() {
+  local out=$desktop_root/run-silent.out
+  echo trickle >"$release_mode"
+  : >"$release_log"
+  start "$out"
+  check "silent check against a trickling answer: asked" wait_for 15 grep -q "GET /repos/latest" "$release_log"
+  check "silent check against a trickling answer: ended within 11 s" wait_for 14 ended_within trickle 11
+  echo "  silent check, the service: $(grep END "$release_log")"
+  check "silent check: no update ($(logged "$out" update-link))" test "$(logged "$out" update-link)" = 检查更新
+  tray_quit; status=$?
+  check "quits after the silent check ($status)" test "$status" = 0
+  echo newer >"$release_mode"
+}
+
 # ---- first run: the switches reach the island ------------------------------------------------
 out1=$desktop_root/run1.out
 start "$out1"
@@ -109,9 +156,14 @@ check "island colour light: the island turns white" \
   wait_for 5 grep -q "TWLTEST island-background rgb(255,255,255)" "$out1"
 check "the panel stored both" wait_for 3 grep -q "灵动岛颜色切换为: white" "$out1"
 click_panel "$out1" at-settings-button  # back to the cards
+check_by_user "$out1" trickle 网络超时
+check_by_user "$out1" endless 网络错误
+check_by_user "$out1" huge 网络错误
+echo newer >"$release_mode"
 if [ "$private_net" = 0 ]; then
   tray_quit; status=$?
   check "quits through 强制退出 ($status)" test "$status" = 0
+  silent_check_run
   finish
 fi
 
@@ -159,6 +211,8 @@ out3=$desktop_root/run3.out
 : >"$release_log"
 TWL_RELEASE_URL="not an address" start "$out3"
 check "third run: statistics loaded" wait_for 15 grep -q "TWLTEST stats {" "$out3"
+# The store is read before the page is up; a loaded machine may take a while to lay it out.
+check "third run: panel laid out" wait_for 10 eval 'test "$(logged "$out3" update-link)" != -'
 sleep 1
 check "an invalid release address: no request ($(cat "$release_log"))" test ! -s "$release_log"
 check "an invalid release address: no update ($(logged "$out3" update-link))" \
@@ -167,5 +221,6 @@ check "after the restart every saved byte is there ($(day_total "$out3" first) o
   test "$(day_total "$out3" first)" = "$saved2"
 tray_quit; status=$?
 check "third run quits ($status)" test "$status" = 0
+silent_check_run
 
 finish

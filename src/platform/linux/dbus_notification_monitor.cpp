@@ -132,7 +132,7 @@ WatchEnd watch_once(NotificationStore& store, const std::string& configured_addr
       say_once(said_unsupported, "the session bus does not allow monitoring (" + why + ")");
       end = WatchEnd::unsupported;
     } else {
-      say_once(said_failure, "cannot watch the session bus: " + why);
+      // Retried in a moment, usually with success: nothing to tell the user yet.
       end = WatchEnd::failed;
     }
   }

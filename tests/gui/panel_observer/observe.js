@@ -28,6 +28,10 @@
       say('at-stats-button', centre('.stats-toggle'))
       say('stats', localStorage.getItem('twl_traffic_stats') ?? 'none')
       say('update-link', document.querySelector('.update-link')?.textContent.trim() ?? '-')
+      say('at-update-link', centre('.update-link'))
+      const dialog = document.querySelector('.modal')
+      say('dialog', dialog ? `${dialog.querySelector('.modal-title')?.textContent}|${dialog.querySelector('.modal-message')?.textContent}` : 'none')
+      say('at-dialog-ok', centre('.modal .ok'))
     }
   }, 100)
 })()

@@ -5,7 +5,10 @@ export const SPARKLINE_POINTS = 15
 export const SAVE_EVERY_SAMPLES = 5
 export const PROBE_ATTEMPTS = 6
 export const PROBE_GAP_MS = 200
+/** Both update checks, the silent one too, end within this, the release answer's body included. */
 export const UPDATE_TIMEOUT_MS = 10_000
+/** A release answer is a few kilobytes; a longer one is not read. */
+export const RELEASE_MAX_BYTES = 1024 * 1024
 export const CHART_DAYS = 7
 
 export const PRODUCT_URL = 'https://tidewell.app/'

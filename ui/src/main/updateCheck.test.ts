@@ -1,4 +1,6 @@
-import { afterEach, describe, expect, it, vi } from 'vitest'
+import { createServer, type ServerResponse } from 'node:http'
+import type { AddressInfo } from 'node:net'
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
 import { checkForUpdate, updateDialog, type UpdateDeps } from './updateCheck'
 
 const deps = (answer: (signal?: AbortSignal) => Promise<Response>, over: Partial<UpdateDeps> = {}): UpdateDeps => ({
@@ -56,6 +58,114 @@ describe('update check', () => {
     await Promise.resolve()
     expect(settled).toBe(false)
     await vi.advanceTimersByTimeAsync(1)
+    expect((await done).outcome).toEqual({ kind: 'timeout' })
+  })
+})
+
+/** What the stand-in release service did with one request. */
+interface Served {
+  bytes: number
+  closedAfterMs: number | null
+}
+
+describe('update check against loopback release services that never finish', () => {
+  const LIMIT_MS = 1500
+  const served: Served[] = []
+  const chunk = Buffer.alloc(64 * 1024, 'x')
+  const server = createServer((req, res) => {
+    const record: Served = { bytes: 0, closedAfterMs: null }
+    served.push(record)
+    const started = performance.now()
+    res.on('close', () => (record.closedAfterMs = performance.now() - started))
+    const send = (data: Buffer | string) => {
+      record.bytes += data.length
+      return res.write(data)
+    }
+    const flood = (r: ServerResponse) => {
+      // As fast as the client takes it, until it hangs up.
+      const more = () => {
+        while (!r.destroyed && send(chunk));
+      }
+      r.on('drain', more)
+      more()
+    }
+    switch (req.url) {
+      case '/release':
+        res.writeHead(200, { 'Content-Type': 'application/json' })
+        res.end(JSON.stringify({ tag_name: 'v9.0.0', html_url: 'http://127.0.0.1:9/r' }))
+        return
+      case '/silent': // the headers never come
+        return
+      case '/trickle': {
+        res.writeHead(200, { 'Content-Type': 'application/json' })
+        send('{"tag_name":"v9.0.0","body":"')
+        const timer = setInterval(() => send('x'), 100)
+        res.on('close', () => clearInterval(timer))
+        return
+      }
+      case '/endless':
+        res.writeHead(200, { 'Content-Type': 'application/json' })
+        send('{"tag_name":"v9.0.0","body":"')
+        flood(res)
+        return
+      case '/huge': // announced: 4 GiB
+        res.writeHead(200, { 'Content-Type': 'application/json', 'Content-Length': String(4 * 1024 ** 3) })
+        flood(res)
+        return
+    }
+  })
+  let base = ''
+  beforeAll(async () => {
+    await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve))
+    base = `http://127.0.0.1:${(server.address() as AddressInfo).port}`
+  })
+  afterAll(async () => {
+    server.closeAllConnections()
+    await new Promise((resolve) => server.close(resolve))
+  })
+
+  const checkAt = (path: string) =>
+    checkForUpdate({
+      releaseUrl: async () => base + path,
+      version: async () => '2.3.9',
+      fetch: (...a) => fetch(...a),
+      timeoutMs: LIMIT_MS,
+    })
+
+  it.each([
+    ['headers that never come', '/silent', 'timeout'],
+    ['a body that trickles a byte every 100 ms', '/trickle', 'timeout'],
+    ['an endless body', '/endless', 'error'],
+    ['a 4 GiB body', '/huge', 'error'],
+  ])('%s: the check ends by its deadline and the connection is closed', async (_name, path, kind) => {
+    served.length = 0
+    const started = performance.now()
+    const { outcome } = await checkAt(path)
+    const tookMs = performance.now() - started
+    expect(outcome.kind).toBe(kind)
+    expect(updateDialog(outcome, '2.3.9').confirm).toBe(false)
+    expect(tookMs).toBeLessThan(LIMIT_MS + 500)
+    await vi.waitFor(() => expect(served[0]?.closedAfterMs).not.toBeNull(), { timeout: 1000 })
+    // Endless answers are read no further than the size cap (and what the sockets hold).
+    expect(served[0].bytes).toBeLessThan(16 * 1024 * 1024)
+  })
+
+  it('a check that ran into its deadline leaves the next one free', async () => {
+    expect((await checkAt('/trickle')).outcome.kind).toBe('timeout')
+    expect((await checkAt('/release')).outcome).toEqual({ kind: 'newer', tag: 'v9.0.0', url: 'http://127.0.0.1:9/r' })
+  })
+
+  it('an answer just within the size cap is read', async () => {
+    const body = JSON.stringify({ tag_name: 'v1.0.0', body: 'y'.repeat(1000) })
+    const answer = async () => new Response(body, { status: 200 })
+    expect((await checkForUpdate(deps(answer, { maxBytes: body.length }))).outcome).toEqual({ kind: 'current' })
+    expect((await checkForUpdate(deps(answer, { maxBytes: body.length - 1 }))).outcome.kind).toBe('error')
+  })
+
+  it('a fetch that ignores its abort still ends at the deadline', async () => {
+    vi.useFakeTimers()
+    const done = checkForUpdate(deps(() => new Promise<Response>(() => {})))
+    await vi.advanceTimersByTimeAsync(10_000)
     expect((await done).outcome).toEqual({ kind: 'timeout' })
   })
 })

@@ -1,5 +1,5 @@
 // The update check: one GET of the latest-release resource, its outcome and the dialog it gives.
-import { RELEASE_HEADERS } from './constants'
+import { RELEASE_HEADERS, RELEASE_MAX_BYTES } from './constants'
 import { isNewerRelease } from './version'
 
 export type UpdateOutcome =
@@ -14,46 +14,85 @@ export interface UpdateDeps {
   releaseUrl(): Promise<string>
   version(): Promise<string>
   fetch: typeof fetch
-  /** null: no time limit (the silent check). */
-  timeoutMs: number | null
+  /** The whole check, the host's answers and the release's body included, ends within this. */
+  timeoutMs: number
+  /** The most of the release answer's body read; a longer one fails the check. */
+  maxBytes?: number
 }
 
 class Timeout extends Error {}
+class TooLarge extends Error {}
 
-/** Abandons the request unless its answer has begun within the limit; the body may then take its time. */
-async function fetchWithin(deps: UpdateDeps, url: string): Promise<Response> {
-  if (deps.timeoutMs === null) return deps.fetch(url, { headers: RELEASE_HEADERS })
-  const abort = new AbortController()
-  let timedOut = false
-  const timer = setTimeout(() => {
-    timedOut = true
-    abort.abort()
-  }, deps.timeoutMs)
-  try {
-    return await deps.fetch(url, { headers: RELEASE_HEADERS, signal: abort.signal })
-  } catch (e) {
-    throw timedOut ? new Timeout() : e
-  } finally {
-    clearTimeout(timer)
+/** The body as text, cancelled and failed as soon as it passes `maxBytes`. */
+async function readCapped(res: Response, maxBytes: number): Promise<string> {
+  const declared = Number(res.headers.get('content-length') ?? NaN)
+  if (declared > maxBytes) {
+    void res.body?.cancel().catch(() => {})
+    throw new TooLarge(`release answer of ${declared} bytes`)
   }
+  if (!res.body) return ''
+  const reader = res.body.getReader()
+  const chunks: Uint8Array[] = []
+  let length = 0
+  for (;;) {
+    const { done, value } = await reader.read()
+    if (done) break
+    length += value.byteLength
+    if (length > maxBytes) {
+      void reader.cancel().catch(() => {})
+      throw new TooLarge(`release answer over ${maxBytes} bytes`)
+    }
+    chunks.push(value)
+  }
+  const bytes = new Uint8Array(length)
+  let at = 0
+  for (const c of chunks) {
+    bytes.set(c, at)
+    at += c.byteLength
+  }
+  return new TextDecoder().decode(bytes)
 }
 
+async function check(deps: UpdateDeps, signal: AbortSignal, got: { version: string }): Promise<UpdateOutcome> {
+  got.version = await deps.version()
+  const url = await deps.releaseUrl()
+  if (typeof url !== 'string' || url === '') throw new Error('no release address')
+  const res = await deps.fetch(url, { headers: RELEASE_HEADERS, signal })
+  if (res.status === 404 || !res.ok) {
+    void res.body?.cancel().catch(() => {})
+    return res.status === 404 ? { kind: 'not-found' } : { kind: 'failed-status', status: res.status }
+  }
+  const body: unknown = JSON.parse(await readCapped(res, deps.maxBytes ?? RELEASE_MAX_BYTES))
+  const { tag_name: tag, html_url: link } = (body ?? {}) as Record<string, unknown>
+  if (typeof tag !== 'string') throw new Error('release answer without tag_name')
+  if (!isNewerRelease(tag, got.version)) return { kind: 'current' }
+  return { kind: 'newer', tag, url: typeof link === 'string' ? link : '' }
+}
+
+/**
+ * One check: its outcome by the deadline at the latest. At the deadline the request is aborted
+ * (headers or body, whichever it is still waiting for) and the outcome is a time-out, even if
+ * something underneath never gives up.
+ */
 export async function checkForUpdate(deps: UpdateDeps): Promise<{ outcome: UpdateOutcome; version: string }> {
-  let version = ''
+  const got = { version: '' }
+  const abort = new AbortController()
+  let timer: ReturnType<typeof setTimeout> | undefined
+  const deadline = new Promise<never>((_resolve, reject) => {
+    timer = setTimeout(() => {
+      reject(new Timeout())
+      abort.abort()
+    }, deps.timeoutMs)
+  })
+  const work = check(deps, abort.signal, got)
+  work.catch(() => {}) // once the deadline has won, its abort error is nobody's news
   try {
-    version = await deps.version()
-    const url = await deps.releaseUrl()
-    if (typeof url !== 'string' || url === '') throw new Error('no release address')
-    const res = await fetchWithin(deps, url)
-    if (res.status === 404) return { outcome: { kind: 'not-found' }, version }
-    if (!res.ok) return { outcome: { kind: 'failed-status', status: res.status }, version }
-    const body: unknown = await res.json()
-    const { tag_name: tag, html_url: link } = (body ?? {}) as Record<string, unknown>
-    if (typeof tag !== 'string') throw new Error('release answer without tag_name')
-    if (!isNewerRelease(tag, version)) return { outcome: { kind: 'current' }, version }
-    return { outcome: { kind: 'newer', tag, url: typeof link === 'string' ? link : '' }, version }
+    return { outcome: await Promise.race([work, deadline]), version: got.version }
   } catch (e) {
-    return { outcome: e instanceof Timeout ? { kind: 'timeout' } : { kind: 'error', error: e }, version }
+    return { outcome: e instanceof Timeout ? { kind: 'timeout' } : { kind: 'error', error: e }, version: got.version }
+  } finally {
+    clearTimeout(timer)
+    abort.abort()
   }
 }
 

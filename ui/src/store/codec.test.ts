@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { decodeBool, decodeEnum, decodeNumber, encodeBool } from './codec'
+import { decodeBool, decodeEnum, decodeInteger, encodeBool } from './codec'
 
 describe('store encodings', () => {
   it.each([
@@ -21,10 +21,23 @@ describe('store encodings', () => {
   it.each([
     ['40', 40],
     ['0', 0],
+    ['100', 100],
+    [' 7 ', 7],
+    ['-0', 0],
     [null, 100],
     ['abc', 100],
     ['', 100],
-  ])('number text %j reads %d (default 100)', (text, value) => expect(decodeNumber(text, 100)).toBe(value))
+    ['-1', 100],
+    ['101', 100],
+    ['-1e30', 100],
+    ['1e2', 100],
+    ['50.5', 100],
+    ['0x10', 100],
+    ['Infinity', 100],
+    ['NaN', 100],
+    ['12345678901234567890', 100],
+  ])('integer text %j reads %d (range 0-100, default 100)', (text, value) =>
+    expect(Object.is(decodeInteger(text, 0, 100, 100), value)).toBe(true))
 
   it.each([
     ['dark', 'dark'],

@@ -1,4 +1,4 @@
-import { decodeBool, decodeEnum, decodeNumber, encodeBool } from './codec'
+import { decodeBool, decodeEnum, decodeInteger, encodeBool } from './codec'
 
 // The settings store shared by both windows: the webview's local storage, text values, `twl_` keys.
 // Each key has exactly one writing page; comments name it.
@@ -48,7 +48,9 @@ export const readBool = (key: SettingKey) => decodeBool(readText(key))
 export const writeBool = (key: SettingKey, value: boolean) => writeText(key, encodeBool(value))
 export const hasKey = (key: SettingKey) => readText(key) !== null
 
-export const readOpacity = () => decodeNumber(readText(KEYS.islandOpacity), 100)
+export const OPACITY = { min: 0, max: 100, absent: 100 } as const
+/** A whole percentage; anything else stored (a fraction, "-1e30", "abc") reads as the default. */
+export const readOpacity = () => decodeInteger(readText(KEYS.islandOpacity), OPACITY.min, OPACITY.max, OPACITY.absent)
 export const readThemeMode = (): ThemeMode => decodeEnum(readText(KEYS.themeMode), THEME_MODES, 'light')
 /** Any value other than "white" draws the black island. */
 export const readIslandTheme = (): IslandTheme => (readText(KEYS.islandTheme) === 'white' ? 'white' : 'black')
@@ -61,17 +63,33 @@ export interface DayTraffic {
 }
 export type TrafficStats = Record<string, DayTraffic>
 
+const DAY_KEY = /^\d{4}-\d{2}-\d{2}$/
+/** A stored byte count: a positive number no larger than 2^53 - 1, else 0. */
+const storedBytes = (v: unknown) => (typeof v === 'number' && v > 0 && v <= Number.MAX_SAFE_INTEGER ? v : 0)
+
+/**
+ * The stored statistics, checked member by member: a member whose name is not a YYYY-MM-DD date
+ * is dropped, a day's count that is not a byte count reads 0; a text that is no JSON object reads
+ * as no statistics.
+ */
 export function readTrafficStats(): TrafficStats {
   const text = readText(KEYS.trafficStats)
   if (text === null) return {}
+  let parsed: unknown
   try {
-    const parsed: unknown = JSON.parse(text)
+    parsed = JSON.parse(text)
     if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed)) throw new Error('not an object')
-    return parsed as TrafficStats
   } catch (e) {
     console.error('加载统计数据失败', e)
     return {}
   }
+  const stats: TrafficStats = {}
+  for (const [key, value] of Object.entries(parsed as Record<string, unknown>)) {
+    if (!DAY_KEY.test(key)) continue
+    const day = value !== null && typeof value === 'object' ? (value as Record<string, unknown>) : {}
+    stats[key] = { up: storedBytes(day.up), down: storedBytes(day.down) }
+  }
+  return stats
 }
 
 export const writeTrafficStats = (stats: TrafficStats) => writeText(KEYS.trafficStats, JSON.stringify(stats))

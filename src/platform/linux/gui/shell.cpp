@@ -2,7 +2,6 @@
 
 #include <gdk/gdkx.h>
 
-#include <cstdio>
 #include <string>
 
 #include "core/app_metadata.h"
@@ -127,11 +126,11 @@ bool create_tray_icon(GdkPixbuf* icon, GtkMenu* menu, const TrayHandlers& handle
   // A StatusNotifierItem host draws its own icons (and often shows XEmbed ones through a proxy
   // as well): one icon only, the item, when a watcher runs.
   if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+    // An item the watcher refuses leaves the user the XEmbed icon, nothing to act on: not said.
     std::string sni_error;
     if (status_notifier_watcher_present(bus) &&
         create_status_notifier_item(bus, icon, tooltip, menu, handlers, sni_error))
       return true;
-    if (!sni_error.empty()) std::fprintf(stderr, "tidewell: %s\n", sni_error.c_str());
   }
   return create_status_icon_tray(icon, tooltip, menu, handlers, error);
 }

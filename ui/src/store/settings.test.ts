@@ -1,0 +1,54 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { KEYS, readBool, readIslandTheme, readOpacity, readThemeMode, readTrafficStats } from './settings'
+
+function storeWith(values: Record<string, string>) {
+  const store = new Map(Object.entries(values))
+  vi.stubGlobal('localStorage', { getItem: (k: string) => store.get(k) ?? null, setItem: () => {} })
+}
+
+afterEach(() => vi.unstubAllGlobals())
+
+describe('settings read back from a damaged or edited store', () => {
+  it.each([
+    ['40', 40],
+    ['-1e30', 100],
+    ['1e30', 100],
+    ['-5', 100],
+    ['250', 100],
+    ['33.3', 100],
+    ['null', 100],
+    ['', 100],
+  ])('opacity %j reads %d', (text, value) => {
+    storeWith({ [KEYS.islandOpacity]: text })
+    expect(readOpacity()).toBe(value)
+  })
+
+  it('every other setting falls back to its default on a bad value', () => {
+    storeWith({ [KEYS.themeMode]: 'DARK', [KEYS.islandTheme]: '{}', [KEYS.musicCtrl]: '1' })
+    expect([readThemeMode(), readIslandTheme(), readBool(KEYS.musicCtrl)]).toEqual(['light', 'black', false])
+  })
+
+  it.each([
+    ['not JSON', '{"2026-01-0', {}],
+    ['an array', '[1,2]', {}],
+    ['a number', '1e30', {}],
+    ['null', 'null', {}],
+    ['a good day', '{"2026-01-02":{"up":5,"down":7}}', { '2026-01-02': { up: 5, down: 7 } }],
+    [
+      'bad counts read 0',
+      '{"2026-01-02":{"up":-1e30,"down":"7"},"2026-01-03":{"up":1e300,"down":null},"2026-01-04":3}',
+      { '2026-01-02': { up: 0, down: 0 }, '2026-01-03': { up: 0, down: 0 }, '2026-01-04': { up: 0, down: 0 } },
+    ],
+    [
+      'members that are no date are dropped',
+      '{"__proto__":{"up":1},"total":{"up":9,"down":9},"2026-1-2":{"up":1,"down":1},"2026-01-05":{"up":2,"down":3}}',
+      { '2026-01-05': { up: 2, down: 3 } },
+    ],
+  ])('traffic statistics: %s', (_name, text, stats) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    storeWith({ [KEYS.trafficStats]: text })
+    const read = readTrafficStats()
+    expect(read).toEqual(stats)
+    expect(Object.getPrototypeOf(read)).toBe(Object.prototype)
+  })
+})
