@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
     std::cerr << twl::unknown_command_text(options->name) << "\n";
     return 1;
   }
-  // The store only holds what arrives after the monitor started: wait for it to watch.
+  // The store only holds what arrives after the monitor started: wait for it to watch (on Windows
+  // nothing is started; the system's toasts are read at each call).
   if (options->name == "fetch_latest_notification") {
     std::string error;
     if (!twl::start_notification_monitor_thread(host, error, monitor_start_wait))

@@ -4,6 +4,7 @@
 // src/platform/: linux/ or windows/).
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/media_controller.h"
@@ -19,10 +20,16 @@ namespace twl {
 MonitorBackends system_monitor_backends();
 MediaBackends system_media_backends();
 
-// Feeds `store` from the system's notifications on a detached thread; false when no thread could
-// be created. `wait_for_first_attempt` lets a tool see every notification sent after the start.
+// Where notifications are only seen as they are sent (Linux), feeds `store` from them on a
+// detached thread; where the system keeps them itself (Windows), starts nothing: they are read
+// at each call. False when no thread could be created. `wait_for_first_attempt` lets a tool see
+// every notification sent after the start.
 bool start_system_notification_monitor(NotificationStore& store,
                                        std::chrono::milliseconds wait_for_first_attempt);
+
+// The answer of `fetch_latest_notification`: from the store the monitor fills, or from the
+// system's own notifications as they are at this call.
+std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications);
 
 // Connects to the desktop (may consume toolkit arguments); null with `error` when it cannot.
 // In desktop_<system>.cpp, built into the program only.

@@ -47,6 +47,10 @@ bool start_system_notification_monitor(NotificationStore& store,
   return start_dbus_notification_monitor(store, options);
 }
 
+std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications) {
+  return fetch_latest_notification(notifications.memory, notifications.store.items());
+}
+
 std::unique_ptr<InstanceLock> take_instance_lock(std::string& notice, std::string& error) {
   RuntimeDir runtime_dir = user_runtime_dir();
   notice = runtime_dir.notice;

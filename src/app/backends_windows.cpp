@@ -12,8 +12,8 @@
 #include "platform/windows/windows_power_source.h"
 #include "platform/windows/windows_system_counters.h"
 #include "platform/windows/winhttp_client.h"
+#include "platform/windows/winrt/winrt_latest_toast.h"
 #include "platform/windows/winrt/winrt_media_sessions.h"
-#include "platform/windows/winrt/winrt_notification_monitor.h"
 #include "platform/windows/winsock_tcp_connector.h"
 
 namespace twl {
@@ -32,11 +32,14 @@ MediaBackends system_media_backends() {
   return {make_winrt_media_sessions(), [] { return make_winhttp_client(); }};
 }
 
-bool start_system_notification_monitor(NotificationStore& store,
-                                       std::chrono::milliseconds wait_for_first_attempt) {
-  WinrtNotificationMonitorOptions options;
-  options.wait_for_first_attempt = wait_for_first_attempt;
-  return start_winrt_notification_monitor(store, options);
+// The system keeps the toasts: nothing watches them between the island's calls, and the
+// listener is touched only when the island asks (only while its notifications are on).
+bool start_system_notification_monitor(NotificationStore&, std::chrono::milliseconds) {
+  return true;
+}
+
+std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications) {
+  return fetch_latest_toast(notifications.memory);
 }
 
 std::unique_ptr<InstanceLock> take_instance_lock(std::string&, std::string&) {

@@ -59,8 +59,7 @@ std::vector<Command> make_command_table(Host& host) {
                    }});
   table.push_back(
       {"fetch_latest_notification", {}, async, [&host](const Args&, const CallContext&) {
-         auto record =
-             fetch_latest_notification(host.notifications.memory, host.notifications.store.items());
+         auto record = fetch_system_notification(host.notifications);
          return Answer::success(record ? notification_record_json(*record) : Json());
        }});
   table.push_back({"start_island_animation",

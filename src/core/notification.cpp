@@ -35,15 +35,18 @@ std::optional<NotificationRecord> fetch_latest_notification(
   for (const auto& item : items)
     if (!newest || item.id > newest->id) newest = &item;
   if (!newest || !memory.claim(newest->id)) return std::nullopt;
+  return notification_record(*newest);
+}
 
+std::optional<NotificationRecord> notification_record(const NotificationItem& item) {
   NotificationRecord record;
-  record.app_name = newest->app_name.value_or(notification_app_fallback);
-  record.aumid = newest->aumid.value_or("");
-  if (newest->texts.empty()) return std::nullopt;
-  record.title = newest->texts.front();
-  for (std::size_t i = 1; i < newest->texts.size(); ++i) {
+  record.app_name = item.app_name.value_or(notification_app_fallback);
+  record.aumid = item.aumid.value_or("");
+  if (item.texts.empty()) return std::nullopt;
+  record.title = item.texts.front();
+  for (std::size_t i = 1; i < item.texts.size(); ++i) {
     if (i > 1) record.body += ' ';
-    record.body += newest->texts[i];
+    record.body += item.texts[i];
   }
   if (from_chat_client(record.title) || from_chat_client(record.body)) return std::nullopt;
   return record;

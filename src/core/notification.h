@@ -57,6 +57,10 @@ class NotificationMemory {
 std::optional<NotificationRecord> fetch_latest_notification(
     NotificationMemory& memory, std::span<const NotificationItem> items);
 
+// The record for an item already claimed: nothing when it has no text or is the chat client's.
+// For a system that keeps the notifications itself and is read only once the newest is claimed.
+std::optional<NotificationRecord> notification_record(const NotificationItem& item);
+
 // The store the platform's listener fills: the newest `capacity` notifications, identifiers
 // given in arrival order. Safe to use from any thread.
 class NotificationStore {

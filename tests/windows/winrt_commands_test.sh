@@ -11,8 +11,8 @@ wine=${WINELOADER:?run this under run_under_wine.sh}
 work=$(mktemp -d /tmp/twl-winrt-wine-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# Starting a program under Wine takes well under a second here; a call that waited for the tool's
-# 3 s monitor start, or hung, would show above this.
+# Starting a program under Wine takes well under a second here; a call that waited for a
+# monitor to start, or hung, would show above this.
 quick_ms=${TWL_WINRT_QUICK_MS:-3000}
 
 failures=0
@@ -41,7 +41,7 @@ expect() {  # expect PATTERN MAX_MS -- ARGS...
 expect '^null$' "$quick_ms" -- fetch_netease_music_info
 expect '^null$' "$quick_ms" -- control_system_media '{"action":"play_pause"}'
 expect '^null$' "$quick_ms" -- fetch_latest_notification
-# Polled as the island does: still nothing, and the tool's monitor never crashes.
+# Polled as the island does: still nothing, each call on its own.
 expect '^null null null$' $((quick_ms + 1000)) -- --every 300 --count 3 fetch_latest_notification
 # No thumbnail: the three cover services (closed ports) fail, the placeholder follows the 3 s
 # deadline.

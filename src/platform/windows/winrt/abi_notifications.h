@@ -111,7 +111,7 @@ struct NotificationListenerVtbl {
   // -> IAsyncOperation<UserNotificationListenerAccessStatus>, never waited for
   HRESULT(STDMETHODCALLTYPE* RequestAccessAsync)(void* self, IInspectable** operation);
   AbiUnusedSlot GetAccessStatus;
-  AbiUnusedSlot add_NotificationChanged;  // fails for a program without a package: we poll
+  AbiUnusedSlot add_NotificationChanged;  // fails for a program without a package
   AbiUnusedSlot remove_NotificationChanged;
   HRESULT(STDMETHODCALLTYPE* GetNotificationsAsync)
   (void* self, UINT32 kinds, AsyncOperation<VectorView<UserNotification*>*>** operation);

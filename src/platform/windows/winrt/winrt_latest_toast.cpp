@@ -1,11 +1,5 @@
-#include "platform/windows/winrt/winrt_notification_monitor.h"
+#include "platform/windows/winrt/winrt_latest_toast.h"
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
-
-#include "core/async_runtime.h"
 #include "platform/windows/com_ptr.h"
 #include "platform/windows/winrt/abi_notifications.h"
 #include "platform/windows/winrt/activation.h"
@@ -62,49 +56,41 @@ void read_texts(abi::UserNotification* toast, NotificationItem& item) {
   }
 }
 
-void run_monitor(NotificationStore& store, const WinrtNotificationMonitorOptions& options,
-                 FirstAttempt& first) {
-  std::uint32_t newest_seen = 0;
-  for (;;) {
-    ToastPoll poll = ToastPoll::unavailable;
-    in_multithreaded_apartment([&] { poll = poll_toasts_once(store, newest_seen); });
-    first.end();
-    std::this_thread::sleep_for(poll == ToastPoll::unavailable ? options.retry_when_unavailable
-                                                               : options.poll_interval);
-  }
-}
-
 }  // namespace
 
-ToastPoll poll_toasts_once(NotificationStore& store, std::uint32_t& newest_seen) {
-  ComPtr<abi::NotificationListenerStatics> statics;
-  ComPtr<abi::NotificationListener> listener;
-  if (FAILED(activation_factory(abi::notification_listener_class,
-                                abi::iid_notification_listener_statics, statics.put_void())) ||
-      FAILED(statics->vtbl->get_Current(statics.get(), listener.put())) || !listener)
-    return ToastPoll::unavailable;
-  return poll_listener(listener.get(), store, newest_seen);
+std::optional<NotificationRecord> fetch_latest_toast(NotificationMemory& memory) {
+  std::optional<NotificationRecord> record;
+  in_multithreaded_apartment([&] {
+    ComPtr<abi::NotificationListenerStatics> statics;
+    if (SUCCEEDED(activation_factory(abi::notification_listener_class,
+                                     abi::iid_notification_listener_statics, statics.put_void())))
+      record = fetch_latest_toast(statics.get(), memory);
+  });
+  return record;
 }
 
-ToastPoll poll_listener(abi::NotificationListener* listener, NotificationStore& store,
-                        std::uint32_t& newest_seen) {
-  // Asked every time and never waited for: the system answers from the user's privacy choice.
+std::optional<NotificationRecord> fetch_latest_toast(abi::NotificationListenerStatics* statics,
+                                                     NotificationMemory& memory) {
+  ComPtr<abi::NotificationListener> listener;
+  if (FAILED(statics->vtbl->get_Current(statics, listener.put())) || !listener) return std::nullopt;
+
+  // Never waited for: the system answers from the user's privacy choice.
   {
     ComPtr<IInspectable> request;
-    listener->vtbl->RequestAccessAsync(listener, request.put());
+    listener->vtbl->RequestAccessAsync(listener.get(), request.put());
   }
 
   ComPtr<abi::AsyncOperation<abi::VectorView<abi::UserNotification*>*>> operation;
   ComPtr<abi::VectorView<abi::UserNotification*>> toasts;
-  if (FAILED(listener->vtbl->GetNotificationsAsync(listener, abi::notification_kinds_toast,
+  if (FAILED(listener->vtbl->GetNotificationsAsync(listener.get(), abi::notification_kinds_toast,
                                                    operation.put())) ||
       FAILED(
           wait_for_operation(operation.get(), generic_type_ids::notification_list_operation())) ||
       FAILED(operation->vtbl->GetResults(operation.get(), toasts.put())) ||
       !answers_interface(toasts.get(), generic_type_ids::notification_list()))
-    return ToastPoll::refused;
+    return std::nullopt;
 
-  // Only the identifiers of all; the rest of the newest alone.
+  // Only the identifiers of all; the rest of the newest alone, and only when it is new.
   UINT32 newest_index = 0;
   std::uint32_t newest_id = 0;
   for (UINT32 i = 0;; ++i) {
@@ -117,26 +103,17 @@ ToastPoll poll_listener(abi::NotificationListener* listener, NotificationStore& 
       newest_index = i;
     }
   }
-  if (newest_id <= newest_seen) return ToastPoll::polled;
-  // Looked at from now on, even when it yields no record.
-  newest_seen = newest_id;
+  // Claimed before it is read: one that then yields no record counts as reported all the same.
+  if (!memory.claim(newest_id)) return std::nullopt;
 
   ComPtr<abi::UserNotification> newest;
   if (FAILED(toasts->vtbl->GetAt(toasts.get(), newest_index, newest.put())) || !newest)
-    return ToastPoll::polled;
+    return std::nullopt;
   NotificationItem item;
+  item.id = newest_id;
   read_app(newest.get(), item);
   read_texts(newest.get(), item);
-  store.add(std::move(item));
-  return ToastPoll::polled;
-}
-
-bool start_winrt_notification_monitor(NotificationStore& store,
-                                      const WinrtNotificationMonitorOptions& options) {
-  // The store outlives the thread: both last until the process ends.
-  return spawn_watcher(
-      [&store, options](FirstAttempt& first) { run_monitor(store, options, first); },
-      options.wait_for_first_attempt);
+  return notification_record(item);
 }
 
 }  // namespace twl
