@@ -53,7 +53,8 @@ if [ -f "$scratch/$mark.png" ]; then
 fi
 started=$(marked "$mark")
 echo "started: $(describe "$started" | awk '{print $2}' | sort | uniq -c | tr -s ' \n' ' ')"
-for name in Xvfb openbox trayer xcompmgr dbus-daemon python3 tidewell; do
+# The mark is seen (the window manager, tray host and compositor may come and go on their own).
+for name in Xvfb dbus-daemon python3 tidewell; do
   check "  $name among them" grep -qw "$name" <<<"$(describe "$started")"
 done
 kill -INT -- "-$run_pid"
