@@ -48,6 +48,7 @@ target_link_libraries(twl_host PUBLIC twl_windows)
 # A console program: its answers go to standard output.
 add_executable(twl-invoke tools/twl_invoke.cpp)
 target_link_libraries(twl-invoke PRIVATE twl_host)
+target_compile_definitions(twl-invoke PRIVATE TWL_VERSION="${PROJECT_VERSION}")
 
 include(CTest)
 if(BUILD_TESTING)
@@ -194,6 +195,7 @@ set_source_files_properties(
 add_executable(tidewell WIN32 src/app/main.cpp src/app/desktop_windows.cpp
                               ${CMAKE_BINARY_DIR}/tidewell.rc)
 target_link_libraries(tidewell PRIVATE twl_host)
+target_compile_definitions(tidewell PRIVATE TWL_VERSION="${PROJECT_VERSION}")
 
 if(BUILD_TESTING)
   # Without the web engine's runtime (a fresh prefix has none): a message box, then status 1.

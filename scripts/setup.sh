@@ -1,21 +1,44 @@
 #!/usr/bin/env bash
-# Installs everything the project needs: Debian packages and the pages' npm packages.
+# Installs what the project needs, in parts: Debian packages and the pages' npm packages.
+#   scripts/setup.sh [run] [test] [windows]   (no part named: all three)
+#   run      build the pages and the program and run it (on a private desktop when there is no
+#            display): what scripts/run.sh needs
+#   test     what the tests, the fuzzers, the benchmarks and the package check add
+#   windows  what the cross build for Windows and its tests under Wine add
 # Idempotent and quiet; quick when everything is already there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libpulse-dev
-  libcurl4-openssl-dev nlohmann-json3-dev libfftw3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxrandr-dev
-  xvfb xdotool x11-utils imagemagick openbox trayer xcompmgr dbus dbus-x11
-  pulseaudio pulseaudio-utils playerctl libnotify-bin sox iproute2 strace cava
-  python3-dbus python3-gi chromium x11-xserver-utils libglib2.0-bin fonts-noto-cjk fonts-noto-color-emoji
-  desktop-file-utils file procps
-  g++-mingw-w64-x86-64-posix wine wine64 libeigen3-dev googletest
-  nsis
+run_packages=(
+  # the program's build: compiler, CMake, and the -dev packages it links
+  build-essential cmake ninja-build pkg-config
+  libgtk-3-dev libwebkit2gtk-4.1-dev libpulse-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libfftw3-dev libx11-dev libxrandr-dev
+  # run.sh's private desktop when there is no display, its screenshot and its probe listener
+  xvfb openbox trayer xcompmgr dbus x11-utils x11-xserver-utils xdotool imagemagick python3
+  fonts-noto-cjk fonts-noto-color-emoji
 )
+test_packages=(
+  clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+  dbus-x11 pulseaudio pulseaudio-utils playerctl libnotify-bin sox iproute2 strace cava
+  python3-dbus python3-gi chromium libglib2.0-bin desktop-file-utils file procps lintian
+)
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 libeigen3-dev googletest nsis)
+
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(run test windows)
+packages=()
+for part in "${parts[@]}"; do
+  case $part in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+    *)
+      echo "setup: unknown part '$part' (run, test or windows)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 # Node.js comes with the machine (its npm with it); Debian's only where there is none.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
@@ -32,7 +55,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${missing[@]}" >/dev/null
 fi
 
-# The pages' packages, exactly as locked.
+# The pages' packages, exactly as locked (every part builds the pages).
 if [ -f ui/package-lock.json ]; then
   stamp=ui/node_modules/.twl-lock
   if ! cmp -s ui/package-lock.json "$stamp" 2>/dev/null; then

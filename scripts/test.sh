@@ -3,7 +3,7 @@
 # the unit tests under the sanitizers, the pages' tests, then the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh run test windows
 
 jobs=$(nproc)
 step() { printf '\n== %s\n' "$*"; }

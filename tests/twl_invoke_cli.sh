@@ -36,6 +36,12 @@ expect 1 'not found' err -- --every 10 --count 2 no_such_command
 # The contract as JSON; --list takes nothing else.
 expect 0 '"facilities"' out -- --list
 expect 2 'usage' err -- --list get_network_stats
+# Help and version on standard output; the usage names every form the README gives.
+expect 0 '^usage: twl-invoke COMMAND' out -- --help
+expect 0 'twl-invoke --every MS --count N COMMAND' out -- -h
+expect 0 'twl-invoke --list' out -- --help
+expect 0 '^twl-invoke [0-9]+\.[0-9]+\.[0-9]+$' out -- --version
+expect 2 'usage' err -- --help get_network_stats
 lines=$("$invoke" --every 1 --count 3 set_target_player '{"player":null}' 2>/dev/null | grep -c '^error: ')
 [ "$lines" = 3 ] || { echo "FAIL: --count 3 gave $lines error lines"; failures=$((failures + 1)); }
 rm -f /tmp/twl_invoke_err.$$

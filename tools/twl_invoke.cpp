@@ -1,5 +1,6 @@
 // twl-invoke [--every MS --count N] COMMAND ['{"json": "args"}']
 // twl-invoke --list
+// twl-invoke --help | --version
 // Runs a command through the real dispatcher and backends, without any window: once, or N times
 // MS apart in one process for the commands whose answer depends on earlier calls. --list prints
 // the host/page contract as JSON.
@@ -22,8 +23,27 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: twl-invoke [--every MS --count N] COMMAND ['{\"json\": \"args\"}']\n"
-    "       twl-invoke --list\n";
+    "usage: twl-invoke COMMAND ['{\"json\":\"args\"}']\n"
+    "       twl-invoke --every MS --count N COMMAND ['{\"json\":\"args\"}']\n"
+    "       twl-invoke --list\n"
+    "       twl-invoke --help | --version\n";
+constexpr const char* help =
+    "Runs one host command through the real dispatcher and backends, without a window.\n"
+    "\n"
+    "  COMMAND [JSON]    run COMMAND once with JSON arguments (default {}); prints the answer\n"
+    "                    as JSON, or the failure on standard error (exit status 1)\n"
+    "  --every MS --count N\n"
+    "                    run it N times, MS milliseconds apart, in one process; one line per\n"
+    "                    answer, a failure as \"error: TEXT\"; exit status 0 when all ran\n"
+    "  --list            print the host/page contract as JSON (commands, facilities, host\n"
+    "                    and page events, windows)\n"
+    "  -h, --help        print this help and exit\n"
+    "  -V, --version     print the version and exit\n"
+    "\n"
+    "fetch_latest_notification first starts the notification monitor on the session bus, so\n"
+    "  twl-invoke --every 2500 --count 20 fetch_latest_notification\n"
+    "shows what the island would get while other programs send notifications.\n"
+    "Exit status 2: the arguments do not match one of the forms above.\n";
 // Long enough for a monitor to connect to a local bus; short enough not to stall a tool.
 constexpr auto monitor_start_wait = std::chrono::seconds(3);
 
@@ -32,6 +52,8 @@ struct Options {
   unsigned long count = 1;
   bool repeated = false;
   bool list = false;
+  bool help = false;
+  bool version = false;
   std::string name;
   std::string args = "{}";
 };
@@ -46,9 +68,12 @@ std::optional<unsigned long> whole_number(std::string_view text) {
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   std::vector<std::string_view> rest(argv + 1, argv + argc);
-  if (!rest.empty() && rest[0] == "--list") {
+  if (!rest.empty() && (rest[0] == "--list" || rest[0] == "--help" || rest[0] == "-h" ||
+                        rest[0] == "--version" || rest[0] == "-V")) {
     if (rest.size() != 1) return std::nullopt;
-    options.list = true;
+    options.list = rest[0] == "--list";
+    options.help = rest[0] == "--help" || rest[0] == "-h";
+    options.version = rest[0] == "--version" || rest[0] == "-V";
     return options;
   }
   bool every = false, count = false;
@@ -85,6 +110,14 @@ int main(int argc, char** argv) {
   if (!options) {
     std::cerr << usage;
     return 2;
+  }
+  if (options->help) {
+    std::cout << usage << "\n" << help;
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "twl-invoke " << TWL_VERSION << "\n";
+    return 0;
   }
 
   twl::Host host;

@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "core/bridge_router.h"
 #include "core/developer_switches.h"
+#include "core/launch_args.h"
 #include "core/window_table.h"
 
 namespace {
@@ -37,6 +38,21 @@ std::string working_folder() {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // Answered before any display, lock or thread: these work on a console without a desktop.
+  switch (const twl::LaunchRequest request = twl::read_launch_args(args); request.action) {
+    case twl::LaunchAction::help:
+      std::fputs(twl::launch_help_text("tidewell").c_str(), stdout);
+      return 0;
+    case twl::LaunchAction::version:
+      std::printf("tidewell %s\n", TWL_VERSION);
+      return 0;
+    case twl::LaunchAction::usage_error:
+      std::fprintf(stderr, "tidewell: %s\nTry 'tidewell --help' for more information.\n",
+                   request.error.c_str());
+      return 2;
+    case twl::LaunchAction::run:
+      break;
+  }
   const twl::DeveloperSwitches switches = twl::developer_switches_from_environment();
 
   twl::Host host;  // the interface list and the system information, loaded

@@ -4,6 +4,40 @@
 
 namespace twl {
 
+LaunchRequest read_launch_args(std::span<const std::string> args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") break;
+    if (a.size() < 2 || a[0] != '-') continue;  // not an option ("-" included)
+    if (a == "--help" || a == "-h") return {LaunchAction::help, {}};
+    if (a == "--version" || a == "-V") return {LaunchAction::version, {}};
+    if (a == autostart_arg) continue;
+    if (a == dev_emit_arg) {
+      if (args.size() - i < 3)
+        return {LaunchAction::usage_error, "--dev-emit needs EVENT and JSON"};
+      i += 2;
+      continue;
+    }
+    return {LaunchAction::usage_error, "unknown option '" + a + "'"};
+  }
+  return {};
+}
+
+std::string launch_help_text(std::string_view program) {
+  const std::string p(program);
+  return "Usage: " + p + " [--autostart]\n" + "  or:  " + p + " --help | --version\n" +
+         "A desktop island: network speed, system load, media and notifications at the top\n"
+         "centre of the screen, with a settings panel and a tray icon.\n"
+         "\n"
+         "  --autostart    start with the main panel hidden (as the start-at-logon entry does)\n"
+         "  -h, --help     print this help and exit\n"
+         "  -V, --version  print the version and exit\n"
+         "\n"
+         "One instance per user: a later launch hands its arguments to the running one and\n"
+         "exits 0. Exit status: 0 on success, 1 when the program cannot start, 2 for an\n"
+         "unknown option.\n";
+}
+
 bool started_at_logon(std::span<const std::string> args) {
   return std::ranges::any_of(args, [](const std::string& a) { return a == autostart_arg; });
 }

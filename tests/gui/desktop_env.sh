@@ -3,20 +3,25 @@
 # TWL_ENV_COMPOSITOR=1, a compositor), gives the program fresh XDG folders and points every
 # outside endpoint at loopback. `desktop_stop` (installed on EXIT) ends all of it.
 desktop_pids=()
+# Process groups ended as a whole: the session bus's, whose own children (services it starts on
+# demand, such as the accessibility bus launcher and its bus) are not in desktop_pids.
+desktop_groups=()
 desktop_root=$(mktemp -d /tmp/twl-desktop-XXXXXX)
 chmod 700 "$desktop_root"
 
+# Safe under `set -e` (a process that already ended is no error) and when called twice.
 desktop_stop() {
-  local pid
+  local pid group
   for ((i = ${#desktop_pids[@]} - 1; i >= 0; i--)); do
-    pid=${desktop_pids[i]}
-    kill "$pid" 2>/dev/null
+    kill "${desktop_pids[i]}" 2>/dev/null || true
   done
-  for pid in "${desktop_pids[@]}"; do
-    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
+  for group in "${desktop_groups[@]}"; do kill -- "-$group" 2>/dev/null || true; done
+  for pid in "${desktop_pids[@]}" "${desktop_groups[@]/#/-}"; do
+    for _ in 1 2 3 4 5 6 7 8 9 10; do kill -0 -- "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 -- "$pid" 2>/dev/null || true
   done
   desktop_pids=()
+  desktop_groups=()
   rm -rf "$desktop_root"
 }
 trap desktop_stop EXIT
@@ -44,7 +49,11 @@ desktop_start() {
   local bus
   bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
   export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-  desktop_pids+=("$(sed -n 2p <<<"$bus")")
+  local bus_pid
+  bus_pid=$(sed -n 2p <<<"$bus")
+  desktop_pids+=("$bus_pid")
+  # The forked bus leads a session and process group of its own, shared by what it starts.
+  [ "$(ps -o pgid= -p "$bus_pid" | tr -d ' ')" = "$bus_pid" ] && desktop_groups+=("$bus_pid")
 
   local wm_pid tray_pid
   openbox --sm-disable >"$desktop_root/openbox.log" 2>&1 &

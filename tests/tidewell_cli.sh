@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# tidewell's answers that need no desktop: help, version and a wrong option, on a console without
+# a display or session bus. Usage: tidewell_cli.sh PROGRAM VERSION
+set -u
+program=${1:?program}
+version=${2:?version}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/gui/checks.sh"
+scratch=$(mktemp -d /tmp/twl-cli-XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+chmod 700 "$scratch"
+
+# run ARGS...: the program with no display; status, stdout and stderr in $status, $out, $err
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$scratch" \
+    timeout 10 "$program" "$@" >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  out=$(cat "$scratch/out")
+  err=$(cat "$scratch/err")
+}
+
+for args in "--help" "-h" "--autostart --help"; do
+  run $args
+  check "$args: exit 0 ($status)" test "$status" = 0
+  check "$args: the usage on standard output" grep -q '^Usage: tidewell \[--autostart\]' <<<"$out"
+  check "$args: nothing on standard error" test -z "$err"
+done
+run --help
+for option in --autostart --help --version; do
+  check "--help lists $option" grep -q -- "$option" <<<"$out"
+done
+
+for args in "--version" "-V"; do
+  run $args
+  check "$args: exit 0 ($status)" test "$status" = 0
+  check "$args: \"tidewell $version\" ($out)" test "$out" = "tidewell $version"
+  check "$args: nothing on standard error" test -z "$err"
+done
+
+# ARGS^the option the error names (the first unknown one, even before --help)
+for case in "--no-such-option^--no-such-option" "--autostart=1^--autostart=1" \
+  "--autostart -x --help^-x"; do
+  args=${case%^*}
+  run $args
+  check "$args: exit 2 ($status)" test "$status" = 2
+  check "$args: names '${case#*^}' on standard error ($err)" grep -qF -- "'${case#*^}'" <<<"$err"
+  check "$args: nothing on standard output" test -z "$out"
+done
+
+# Without a display a plain start still fails as it did, with a reason.
+run --autostart
+check "no display: exit 1 ($status)" test "$status" = 1
+check "no display: a reason on standard error ($err)" test -n "$err"
+finish
