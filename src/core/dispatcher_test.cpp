@@ -259,6 +259,16 @@ TEST(Dispatcher, AFullQueueIsRefusedWithAClearError) {
     }
   }
   gate.release();
+  // The three that ran answer before anything they use goes away.
+  for (int i = 0; i < 1000; ++i) {
+    {
+      std::lock_guard lock(mutex);
+      if (answers.size() == 5) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(answers.size(), 5u);
 }
 
 TEST(Dispatcher, AStartedCommandAnswersLaterFromAnotherThreadAndOnlyOnce) {
