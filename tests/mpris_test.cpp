@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "app/media_controller.h"
+#include "platform/linux/cover_file.h"
+#include "platform/linux/curl_http_client.h"
 #include "platform/linux/fixture_tree_for_tests.h"
 #include "platform/linux/mpris_media_sessions.h"
 
@@ -38,13 +40,18 @@ class Players : public ::testing::Test {
     std::vector<std::string> argv = {"/usr/bin/python3", std::getenv("TWL_FAKE_MPRIS_PLAYER"), name,
                                      log(name)};
     argv.insert(argv.end(), options.begin(), options.end());
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, raw[0], nullptr, nullptr, raw.data(), environ), 0);
-    pids_.push_back(pid);
+    spawn(argv);
     started_.push_back("org.mpris.MediaPlayer2." + name);
+  }
+
+  // One process that owns org.mpris.MediaPlayer2.NAME for each name and never answers a call.
+  void start_silent(const std::vector<std::string>& names) {
+    std::vector<std::string> argv = {"/usr/bin/python3", std::getenv("TWL_SILENT_BUS_NAME")};
+    for (const auto& name : names) {
+      argv.push_back("org.mpris.MediaPlayer2." + name);
+      started_.push_back(argv.back());
+    }
+    spawn(argv);
   }
 
   // Waits until every started player is on the bus; the sessions in bus order.
@@ -75,9 +82,20 @@ class Players : public ::testing::Test {
 
   testing::FixtureTree files;
   std::shared_ptr<MediaSessions> sessions = make_mpris_media_sessions();
+  MediaBackends media{sessions, [] { return make_curl_http_client(); },
+                      std::make_shared<BoundedReads>(read_cover_file)};
   TargetPlayer target;
 
  private:
+  void spawn(std::vector<std::string> argv) {
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, raw[0], nullptr, nullptr, raw.data(), environ), 0);
+    pids_.push_back(pid);
+  }
+
   std::vector<pid_t> pids_;
   std::vector<std::string> started_;
 };
@@ -141,10 +159,33 @@ TEST_F(Players, OverlongTextsAreCutBeforeTheyReachThePage) {
   EXPECT_EQ(track[1], std::string(8192, 'a'));
 }
 
-TEST_F(Players, CoverFilesAreReadOnlyWhenRegularAndSmall) {
-  files.write("cover.jpg", "\x01\x02\x03");
+TEST_F(Players, SilentNamesCostOneTimeOutTogetherAndAreRemembered) {
+  std::vector<std::string> silent;
+  for (int i = 0; i < 10; ++i) silent.push_back("silent" + std::to_string(i));
+  start_silent(silent);
+  start("cloudmusic", {"--title", "S", "--artist", "A"});
+  wait_for_players();
+
+  // A host that has not met them yet: one call time-out for all ten, not ten in a row.
+  auto fresh = make_mpris_media_sessions();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fetch_track(*fresh, target).value, Json::array({"S", "A", true}));
+  auto first = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(first, 3 * mpris_call_timeout) << "the silent names were asked one after another";
+
+  // What they did not say is remembered: the next poll asks none of them again.
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fetch_track(*fresh, target).value, Json::array({"S", "A", true}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, mpris_call_timeout / 2);
+}
+
+TEST_F(Players, CoverFilesAreReadOnlyWhenRegularSmallAndPictures) {
+  files.write("cover.jpg", "\xFF\xD8\xFF");
+  files.write("cover.png", "\x89PNG\r\n\x1A\n");
+  files.write("named.jpg", "GIF89a");  // the name does not decide
+  files.write("notes.jpg", "not a picture");
   files.write("empty.jpg", "");
-  files.write("huge.jpg", std::string(mpris_max_art_bytes + 1, 'x'));
+  files.write("huge.jpg", "\xFF\xD8\xFF" + std::string(max_cover_file_bytes, 'x'));
   const std::string fifo = files.path("fifo.jpg").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string folder = files.root();
@@ -153,7 +194,11 @@ TEST_F(Players, CoverFilesAreReadOnlyWhenRegularAndSmall) {
     std::optional<std::string> answer;
   };
   const std::vector<Case> cases = {
-      {"p_file", "file://" + folder + "/cover.jpg", "data:image/jpeg;base64,AQID"},
+      {"p_file", "file://" + folder + "/cover.jpg", "data:image/jpeg;base64,/9j/"},
+      {"p_png", "file://" + folder + "/cover.png", "data:image/png;base64,iVBORw0KGgo="},
+      {"p_named", "file://" + folder + "/named.jpg", "data:image/gif;base64,R0lGODlh"},
+      {"p_notes", "file://" + folder + "/notes.jpg", std::nullopt},
+      {"p_environ", "file:///proc/self/environ", std::nullopt},
       {"p_http", "https://img.example/c.png?x=1", "https://img.example/c.png?x=1"},
       {"p_zero", "file:///dev/zero", std::nullopt},
       {"p_fifo", "file://" + fifo, std::nullopt},
@@ -162,14 +207,13 @@ TEST_F(Players, CoverFilesAreReadOnlyWhenRegularAndSmall) {
       {"p_folder", "file://" + folder, std::nullopt},
       {"p_ftp", "ftp://img.example/c.png", std::nullopt},
       {"p_remote", "file://elsewhere" + folder + "/cover.jpg", std::nullopt},
-      {"p_localhost", "file://localhost" + folder + "/cover.jpg", "data:image/jpeg;base64,AQID"},
+      {"p_localhost", "file://localhost" + folder + "/cover.jpg", "data:image/jpeg;base64,/9j/"},
   };
   for (const auto& c : cases) start(c.name, {"--title", "x", "--art-url", c.art_url});
   wait_for_players();
   for (const auto& c : cases) {
     target.set(c.name);
-    auto answer =
-        std::async(std::launch::async, [&] { return thumbnail_data_url(*sessions, target); });
+    auto answer = std::async(std::launch::async, [&] { return thumbnail_data_url(media, target); });
     ASSERT_EQ(answer.wait_for(5s), std::future_status::ready) << c.name << " blocks the reader";
     EXPECT_EQ(answer.get(), c.answer) << c.name;
   }

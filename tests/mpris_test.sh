@@ -28,11 +28,12 @@ DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/address")
 if [ -z "$DBUS_SESSION_BUS_ADDRESS" ]; then echo "the private session bus did not start"; exit 1; fi
 export DBUS_SESSION_BUS_ADDRESS
 export TWL_FAKE_MPRIS_PLAYER="$here/fake_mpris_player.py"
+export TWL_SILENT_BUS_NAME="$here/silent_bus_name.py"
 
 "$tests" || exit 1
 
 # twl-invoke against one fake player.
-printf 'JPEG' >"$work/cover.jpg"
+printf '\377\330\377\340JFIF' >"$work/cover.jpg"
 /usr/bin/python3 "$here/fake_mpris_player.py" cloudmusic "$work/controls.log" \
   --title "晴天" --artist "周杰伦" --artist "Guest" --status Playing \
   --art-url "file://$work/cover.jpg" &
@@ -46,7 +47,7 @@ check() {  # check WHAT EXPECTED ACTUAL
   if [ "$2" != "$3" ]; then echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
 }
 check track '["晴天","周杰伦, Guest",true]' "$("$invoke" fetch_netease_music_info)"
-check cover '"data:image/jpeg;base64,SlBFRw=="' \
+check cover '"data:image/jpeg;base64,/9j/4EpGSUY="' \
   "$("$invoke" get_random_cover_url '{"songName":"x","artistName":"y"}')"
 check control null "$("$invoke" control_system_media '{"action":"next"}')"
 for _ in $(seq 40); do [ -s "$work/controls.log" ] && break; sleep 0.05; done

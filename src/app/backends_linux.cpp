@@ -4,6 +4,7 @@
 #include "app/endpoints.h"
 #include "core/app_metadata.h"
 #include "platform/linux/autostart.h"
+#include "platform/linux/cover_file.h"
 #include "platform/linux/curl_http_client.h"
 #include "platform/linux/dbus_notification_monitor.h"
 #include "platform/linux/mpris_media_sessions.h"
@@ -37,7 +38,8 @@ MonitorBackends system_monitor_backends() {
 }
 
 MediaBackends system_media_backends() {
-  return {make_mpris_media_sessions(), [] { return make_curl_http_client(); }};
+  return {make_mpris_media_sessions(), [] { return make_curl_http_client(); },
+          std::make_shared<BoundedReads>(read_cover_file)};
 }
 
 bool start_system_notification_monitor(NotificationStore& store,

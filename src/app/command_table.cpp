@@ -20,10 +20,16 @@ std::vector<Command> make_command_table(Host& host) {
                      auto totals = read_network_totals(host.state, host.monitors);
                      return Answer::success(u64_pair(totals.received, totals.sent));
                    }});
-  table.push_back({"get_network_latency", {}, plain, [&host](const Args&, const CallContext&) {
-                     auto ms = probe_latency(host.monitors);
-                     return ms ? Answer::success(*ms) : Answer::failure("Timeout");
-                   }});
+  // Started on the calling thread and answered from the probe's own thread: its connect wait
+  // never holds the window thread, and one thread keeps the answers in the order of the calls.
+  table.push_back(
+      {"get_network_latency", {}, plain, {}, [&host](const Args&, const CallContext&, Reply reply) {
+         bool queued = host.probes.spawn([&host, reply, endpoint = host.monitors.probe_endpoint] {
+           auto ms = probe_latency(host.monitors, endpoint);
+           reply(ms ? Answer::success(*ms) : Answer::failure("Timeout"));
+         });
+         if (!queued) reply(Answer::failure("Timeout"));
+       }});
   table.push_back({"get_hardware_stats", {}, plain, [&host](const Args&, const CallContext&) {
                      auto stats = read_hardware_stats(host.state, host.monitors);
                      return Answer::success(Json::array(
@@ -34,15 +40,24 @@ std::vector<Command> make_command_table(Host& host) {
                      for (float level : host.spectrum.get()) bars.push_back(json_f32(level));
                      return Answer::success(std::move(bars));
                    }});
-  table.push_back({"fetch_netease_music_info", {}, async, [&host](const Args&, const CallContext&) {
+  // A poll that comes while one is still on its way gets that one's answer.
+  table.push_back({"fetch_netease_music_info",
+                   {},
+                   async,
+                   [&host](const Args&, const CallContext&) {
                      return fetch_track(*host.media.sessions, host.target_player);
-                   }});
+                   },
+                   {},
+                   true});
+  // The network part waits on threads of its own, so that slow services or a cover file on a
+  // silent share never hold a worker.
   table.push_back({"get_random_cover_url",
                    {{"songName", ArgType::Text}, {"artistName", ArgType::Text}},
                    async,
-                   [&host](const Args& args, const CallContext&) {
-                     return cover_url(host.media, host.target_player, cover_services(endpoints()),
-                                      args.text(0), args.text(1));
+                   {},
+                   [&host](const Args& args, const CallContext&, Reply reply) {
+                     start_cover_url(host.media, host.target_player, cover_services(endpoints()),
+                                     args.text(0), args.text(1), std::move(reply));
                    }});
   table.push_back({"control_system_media",
                    {{"action", ArgType::Text}},

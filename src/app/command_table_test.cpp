@@ -2,9 +2,12 @@
 
 #include <stdlib.h>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
 
 #include "app/host.h"
+#include "platform/linux/loopback_listener_for_tests.h"
 
 namespace twl {
 namespace {
@@ -134,6 +137,40 @@ TEST(CommandTable, MediaCommandsReachTheSessions) {
   EXPECT_TRUE(f.call("fetch_netease_music_info", Json::object()).value.is_null());
   f.call("set_target_player", Json{{"player", ""}});  // back to the default
   EXPECT_FALSE(f.call("fetch_netease_music_info", Json::object()).value.is_null());
+}
+
+TEST(CommandTable, ALatencyProbeThatWaitsLeavesTheCallingThreadFree) {
+  testing::LoopbackListener full;
+  ASSERT_TRUE(full.fill_accept_queue());  // new connects are dropped, as by a silent address
+  HostFixture f;
+  f.host.monitors.probe_endpoint = full.endpoint();
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<Json> answers;
+  auto record = [&](const Answer& a) {
+    std::lock_guard lock(mutex);
+    answers.push_back(a.value);
+    changed.notify_all();
+  };
+  // Both probes are under way while the calling (window) thread goes on with other calls.
+  f.dispatcher.dispatch("get_network_latency", Json::object(), {}, record);
+  testing::LoopbackListener open;
+  f.host.monitors.probe_endpoint = open.endpoint();
+  f.dispatcher.dispatch("get_network_latency", Json::object(), {}, record);
+  bool spectrum_answered = false;
+  f.dispatcher.dispatch("get_audio_spectrum", Json::object(), {},
+                        [&](const Answer& a) { spectrum_answered = a.ok; });
+  EXPECT_TRUE(spectrum_answered);
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(answers.empty());
+  }
+  // Answers keep the order of the calls: the dropped connect's "Timeout" first.
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(
+      changed.wait_for(lock, std::chrono::seconds(10), [&] { return answers.size() == 2; }));
+  EXPECT_EQ(answers[0], "Timeout");
+  EXPECT_TRUE(answers[1].is_number_unsigned()) << answers[1];
 }
 
 TEST(CommandTable, SetTargetPlayerIsStored) {

@@ -19,6 +19,8 @@
 
 namespace twl {
 
+inline constexpr std::size_t max_queued_probes = 4;
+
 class Host {
  public:
   // The real backends of this system.
@@ -43,6 +45,8 @@ class Host {
   std::shared_ptr<WindowControl> window_control = make_window_control();
   // After what the animation threads use: its destructor waits for them.
   IslandAnimations island_animations;
+  // The latency probes, one after another; a few may wait, more are answered "Timeout" at once.
+  AsyncRuntime probes{1, max_queued_probes};
   // Last, so its workers are joined before anything they use goes away.
   AsyncRuntime runtime{4};
 };

@@ -1,6 +1,58 @@
 #include "app/media_controller.h"
 
+#include <future>
+
+#include "core/async_runtime.h"
+#include "core/image_type.h"
+
 namespace twl {
+namespace {
+
+bool has_scheme(std::string_view url, std::string_view scheme) {
+  if (url.size() < scheme.size()) return false;
+  for (std::size_t i = 0; i < scheme.size(); ++i) {
+    char c = url[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != scheme[i]) return false;
+  }
+  return true;
+}
+
+// A picture by its first bytes, as a data URL naming its type; nothing otherwise.
+std::optional<std::string> picture_url(const std::optional<std::string>& bytes) {
+  return bytes ? image_data_url(*bytes) : std::nullopt;
+}
+
+// An http:// picture the player names, fetched with the cover searches' client and limits (its
+// time and size caps; redirects are never followed) on a thread of its own.
+void fetch_player_picture(const MediaBackends& backends, const std::string& url,
+                          PlayerCoverDone done) {
+  auto made = backends.make_http_client();
+  auto* client = std::get_if<std::shared_ptr<const HttpClient>>(&made);
+  if (!client) return done(std::nullopt);
+  auto first = std::make_shared<FirstOffer<std::optional<std::string>>>(std::move(done));
+  auto deadline = std::chrono::steady_clock::now() + cover_wait;
+  bool started = spawn_detached([first, client = *client, url] {
+    first->offer(picture_url(client->fetch(HttpRequest{HttpRequest::Method::Get, url, {}, {}})));
+  });
+  if (!started) return (void)first->offer(std::nullopt);
+  offer_at_deadline(first, deadline, std::optional<std::string>());
+}
+
+void start_search(const MediaBackends& backends, const CoverServices& services,
+                  const std::string& song, const std::string& artist, Reply reply) {
+  auto client = backends.make_http_client();
+  if (auto* error = std::get_if<std::string>(&client)) return reply(Answer::failure(*error));
+  auto fetch = std::make_shared<const HttpFetch>(
+      [client = std::get<std::shared_ptr<const HttpClient>>(client)](const HttpRequest& request) {
+        return client->fetch(request);
+      });
+  start_cover_race(
+      services, song, artist, std::move(fetch),
+      [reply = std::move(reply)](std::string url) { reply(Answer::success(std::move(url))); });
+}
+
+}  // namespace
 
 CoverServices cover_services(const Endpoints& endpoints) {
   return {endpoints.itunes, endpoints.netease, endpoints.netease_referer,
@@ -35,28 +87,56 @@ Answer control_media(MediaSessions& sessions, const TargetPlayer& target, std::s
   return Answer::success(nullptr);
 }
 
-std::optional<std::string> thumbnail_data_url(MediaSessions& sessions, const TargetPlayer& target) {
-  auto handle = find_target_session(sessions, target);
-  if (!handle) return std::nullopt;
-  auto thumbnail = sessions.thumbnail(*handle);
-  if (!thumbnail) return std::nullopt;
-  if (auto* address = std::get_if<ThumbnailAddress>(&*thumbnail))
-    return player_cover_address(address->url);
-  return jpeg_data_url(std::get<ThumbnailBytes>(*thumbnail).bytes);
+void start_player_cover(const MediaBackends& backends, const TargetPlayer& target,
+                        PlayerCoverDone done) {
+  auto handle = find_target_session(*backends.sessions, target);
+  if (!handle) return done(std::nullopt);
+  auto thumbnail = backends.sessions->thumbnail(*handle);
+  if (!thumbnail) return done(std::nullopt);
+  // The system's own thumbnail stream: sent as it comes.
+  if (auto* bytes = std::get_if<ThumbnailBytes>(&*thumbnail))
+    return done(jpeg_data_url(bytes->bytes));
+  if (auto* address = std::get_if<ThumbnailAddress>(&*thumbnail)) {
+    if (has_scheme(address->url, "https:")) return done(player_cover_address(address->url));
+    if (has_scheme(address->url, "http:"))
+      return fetch_player_picture(backends, address->url, std::move(done));
+    return done(std::nullopt);
+  }
+  if (!backends.cover_files) return done(std::nullopt);
+  backends.cover_files->read(
+      std::get<ThumbnailFile>(*thumbnail).path, std::chrono::steady_clock::now() + cover_wait,
+      [done = std::move(done)](std::optional<std::string> bytes) { done(picture_url(bytes)); });
+}
+
+std::optional<std::string> thumbnail_data_url(const MediaBackends& backends,
+                                              const TargetPlayer& target) {
+  auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
+  auto future = answer->get_future();
+  start_player_cover(backends, target, [answer](std::optional<std::string> url) {
+    answer->set_value(std::move(url));
+  });
+  return future.get();
+}
+
+void start_cover_url(const MediaBackends& backends, const TargetPlayer& target,
+                     const CoverServices& services, const std::string& song,
+                     const std::string& artist, Reply reply) {
+  start_player_cover(backends, target,
+                     [backends, services, song, artist,
+                      reply = std::move(reply)](std::optional<std::string> own) mutable {
+                       if (own) return reply(Answer::success(std::move(*own)));
+                       start_search(backends, services, song, artist, std::move(reply));
+                     });
 }
 
 Answer cover_url(const MediaBackends& backends, const TargetPlayer& target,
                  const CoverServices& services, const std::string& song,
                  const std::string& artist) {
-  if (auto thumbnail = thumbnail_data_url(*backends.sessions, target))
-    return Answer::success(*thumbnail);
-  auto client = backends.make_http_client();
-  if (auto* error = std::get_if<std::string>(&client)) return Answer::failure(*error);
-  auto fetch = std::make_shared<const HttpFetch>(
-      [client = std::get<std::shared_ptr<const HttpClient>>(client)](const HttpRequest& request) {
-        return client->fetch(request);
-      });
-  return Answer::success(race_cover_url(services, song, artist, std::move(fetch)));
+  auto answer = std::make_shared<std::promise<Answer>>();
+  auto future = answer->get_future();
+  start_cover_url(backends, target, services, song, artist,
+                  [answer](const Answer& a) { answer->set_value(a); });
+  return future.get();
 }
 
 }  // namespace twl

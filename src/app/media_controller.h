@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "app/endpoints.h"
+#include "core/bounded_reads.h"
 #include "core/cover_lookup.h"
+#include "core/dispatcher.h"
 #include "core/protocol.h"
 #include "core/target_player.h"
 #include "platform/http_client.h"
@@ -19,6 +21,8 @@ struct MediaBackends {
   std::shared_ptr<MediaSessions> sessions;
   // A new client for each lookup that reaches the network.
   std::function<HttpClientResult()> make_http_client;
+  // Reads a player's local cover files; none where players publish no files.
+  std::shared_ptr<BoundedReads> cover_files = {};
 };
 
 CoverServices cover_services(const Endpoints& endpoints);
@@ -32,10 +36,26 @@ Answer fetch_track(MediaSessions& sessions, const TargetPlayer& target);
 // `control_system_media`: always null.
 Answer control_media(MediaSessions& sessions, const TargetPlayer& target, std::string_view action);
 
-// The target session's cover: a data URL of its bytes, or the picture address it publishes.
-std::optional<std::string> thumbnail_data_url(MediaSessions& sessions, const TargetPlayer& target);
+using PlayerCoverDone = std::function<void(std::optional<std::string>)>;
 
-// `get_random_cover_url`: the thumbnail, else the search race.
+// The target session's own cover, handed to `done`: a data URL, or the HTTPS address it
+// publishes, or nothing. The session is asked on the calling thread; a local file or an
+// http:// picture is read elsewhere and given up at `cover_wait`. A file or a fetched picture
+// counts only when its first bytes make it a picture, and its data URL says which.
+void start_player_cover(const MediaBackends& backends, const TargetPlayer& target,
+                        PlayerCoverDone done);
+
+// The same, waited for on the calling thread.
+std::optional<std::string> thumbnail_data_url(const MediaBackends& backends,
+                                              const TargetPlayer& target);
+
+// `get_random_cover_url`: the player's own cover, else the search race. Holds the calling thread
+// only while the session is asked; `reply` comes from whichever thread ends the lookup.
+void start_cover_url(const MediaBackends& backends, const TargetPlayer& target,
+                     const CoverServices& services, const std::string& song,
+                     const std::string& artist, Reply reply);
+
+// The same, waited for on the calling thread.
 Answer cover_url(const MediaBackends& backends, const TargetPlayer& target,
                  const CoverServices& services, const std::string& song, const std::string& artist);
 

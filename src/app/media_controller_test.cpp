@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "platform/linux/curl_http_client.h"
 #include "platform/linux/loopback_http_server_for_tests.h"
 
@@ -197,6 +200,139 @@ TEST(CoverRace, NothingUsableGivesThePlaceholderAtTheDeadline) {
     EXPECT_LT(waited, 6s);  // a hang, not a speed figure
     EXPECT_EQ(services.requests(), 3u);
   }
+}
+
+const std::string png_bytes = std::string("\x89PNG\r\n\x1A\n", 8) + "IHDR";
+
+TEST(PlayerCover, AnHttpPictureIsFetchedAndSentAsADataUrlOrTheSearchesTakeOver) {
+  LoopbackHttpServer png({png_bytes, 0ms, 0, false, "200 OK", "image/png"}),
+      text({"<html>not found</html>", 0ms, 0, false, "200 OK", "text/html"}),
+      failed({png_bytes, 0ms, 0, false, "500 Internal Server Error", "image/png"}),
+      moved({png_bytes, 0ms, 0, false, "302 Found", "image/png",
+             "Location: http://127.0.0.1:9/c.png\r\n"}),
+      itunes({itunes_body});
+  CoverServices only_itunes{{itunes.base_url(), true}, unset, unset, unset, unset};
+  struct Case {
+    const LoopbackHttpServer& server;
+    std::string answer;
+  };
+  const std::vector<Case> cases = {
+      {png, "data:image/png;base64," + base64_encode(png_bytes)},
+      {text, "https://a.example/1/300x300bb.jpg"},  // no picture: the searches answer
+      {failed, "https://a.example/1/300x300bb.jpg"},
+      {moved, "https://a.example/1/300x300bb.jpg"},
+  };
+  TargetPlayer target;
+  for (const auto& c : cases) {
+    auto player = backends({{"cloudmusic",
+                             true,
+                             {},
+                             ThumbnailAddress{"HTTP://" + c.server.base_url().substr(7) + "/c"}}});
+    EXPECT_EQ(cover_url(player, target, only_itunes, "a", "b").value, c.answer);
+    EXPECT_EQ(c.server.requests().size(), 1u);
+  }
+}
+
+// A reader that blocks until released, standing in for a file on a share that went silent.
+struct StuckFiles {
+  std::mutex mutex;
+  std::condition_variable released_changed;
+  bool released = false;
+  int reads = 0;
+  std::optional<std::string> read(const std::string&) {
+    std::unique_lock lock(mutex);
+    ++reads;
+    released_changed.wait(lock, [this] { return released; });
+    return png_bytes;
+  }
+  void release() {
+    std::lock_guard lock(mutex);
+    released = true;
+    released_changed.notify_all();
+  }
+};
+
+TEST(PlayerCover, AFileThatNeverReadsHoldsNoWorkerAndIsGivenUpAtTheDeadline) {
+  auto stuck = std::make_shared<StuckFiles>();
+  LoopbackHttpServer itunes({itunes_body});
+  CoverServices only_itunes{{itunes.base_url(), true}, unset, unset, unset, unset};
+  auto player = backends({{"cloudmusic", true, {}, ThumbnailFile{"/mnt/gone/cover.jpg"}}});
+  player.cover_files = std::make_shared<BoundedReads>(
+      [stuck](const std::string& path) { return stuck->read(path); });
+  TargetPlayer target;
+
+  // Each track change asks again; the one read in flight is joined, not repeated, and every
+  // lookup answers from the searches once the file's time is up.
+  AsyncRuntime runtime(4);
+  std::mutex mutex;
+  std::condition_variable answered_changed;
+  std::vector<std::string> answers;
+  for (int i = 0; i < 6; ++i)
+    runtime.spawn([&] {
+      start_cover_url(player, target, only_itunes, "a", "b", [&](const Answer& answer) {
+        std::lock_guard lock(mutex);
+        answers.push_back(answer.value.get<std::string>());
+        answered_changed.notify_all();
+      });
+    });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(answered_changed.wait_for(lock, 10s, [&] { return answers.size() == 6; }));
+  }
+  for (const auto& answer : answers) EXPECT_EQ(answer, "https://a.example/1/300x300bb.jpg");
+  EXPECT_EQ(stuck->reads, 1);
+  EXPECT_EQ(player.cover_files->in_flight(), 1u);
+
+  // Once the file answers, the next lookup sends it.
+  stuck->release();
+  for (int i = 0; i < 100 && player.cover_files->in_flight() > 0; ++i)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(cover_url(player, target, only_itunes, "a", "b").value,
+            "data:image/png;base64," + base64_encode(png_bytes));
+}
+
+TEST(CoverRace, FourSlowLookupsLeaveTheWorkersFree) {
+  Services services{LoopbackHttpServer({itunes_body, 2000ms}),
+                    LoopbackHttpServer({netease_body, 2000ms}),
+                    LoopbackHttpServer({deezer_body, 2000ms})};
+  auto none = backends({});
+  TargetPlayer target;
+  AsyncRuntime runtime(4);
+  Dispatcher dispatcher(
+      {Command{"get_random_cover_url",
+               {},
+               CommandKind::Async,
+               {},
+               [&](const Args&, const CallContext&, Reply reply) {
+                 start_cover_url(none, target, services.settings(), "a", "b", std::move(reply));
+               }},
+       Command{"start_island_animation",
+               {},
+               CommandKind::Async,
+               [](const Args&, const CallContext&) { return Answer::success(nullptr); }}},
+      runtime);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int covers = 0, covers_before_animation = -1;
+  for (int i = 0; i < 4; ++i)
+    dispatcher.dispatch("get_random_cover_url", Json::object(), {}, [&](const Answer&) {
+      std::lock_guard lock(mutex);
+      ++covers;
+      changed.notify_all();
+    });
+  // Every lookup is under way (its requests have arrived) before the animation is asked for.
+  for (auto deadline = Clock::now() + 5s; services.requests() < 12 && Clock::now() < deadline;)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(services.requests(), 12u);
+  dispatcher.dispatch("start_island_animation", Json::object(), {}, [&](const Answer&) {
+    std::lock_guard lock(mutex);
+    covers_before_animation = covers;
+    changed.notify_all();
+  });
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(
+      changed.wait_for(lock, 10s, [&] { return covers == 4 && covers_before_animation >= 0; }));
+  EXPECT_EQ(covers_before_animation, 0);
 }
 
 TEST(CoverRace, AClientThatCannotBeMadeFailsTheCommand) {

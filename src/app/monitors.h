@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/app_state.h"
 #include "platform/interface_table.h"
@@ -43,5 +44,7 @@ NetworkTotals read_network_totals(AppState& state, MonitorBackends& backends);
 HardwareStats read_hardware_stats(AppState& state, MonitorBackends& backends);
 // Whole milliseconds, or nothing for any failure.
 std::optional<std::uint64_t> probe_latency(MonitorBackends& backends);
+// The same against `endpoint` rather than the configured one.
+std::optional<std::uint64_t> probe_latency(MonitorBackends& backends, std::string_view endpoint);
 
 }  // namespace twl

@@ -4,7 +4,8 @@
 
 namespace twl {
 
-AsyncRuntime::AsyncRuntime(std::size_t workers) {
+AsyncRuntime::AsyncRuntime(std::size_t workers, std::size_t max_queued)
+    : max_queued_(max_queued == 0 ? 1 : max_queued) {
   if (workers == 0) workers = 1;
   workers_.reserve(workers);
   for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
@@ -19,12 +20,14 @@ AsyncRuntime::~AsyncRuntime() {
   for (auto& worker : workers_) worker.join();
 }
 
-void AsyncRuntime::spawn(std::function<void()> task) {
+bool AsyncRuntime::spawn(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
+    if (queue_.size() >= max_queued_) return false;
     queue_.push_back(std::move(task));
   }
   wake_.notify_one();
+  return true;
 }
 
 void AsyncRuntime::work() {

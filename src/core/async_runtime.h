@@ -14,15 +14,20 @@
 
 namespace twl {
 
+// How many tasks may wait for a worker: a caller that keeps asking while the workers are stuck
+// gets a refusal rather than a queue that grows without end.
+inline constexpr std::size_t default_max_queued_tasks = 64;
+
 class AsyncRuntime {
  public:
-  explicit AsyncRuntime(std::size_t workers = 4);
+  explicit AsyncRuntime(std::size_t workers = 4, std::size_t max_queued = default_max_queued_tasks);
   ~AsyncRuntime();  // runs what is queued, then joins the workers
   AsyncRuntime(const AsyncRuntime&) = delete;
   AsyncRuntime& operator=(const AsyncRuntime&) = delete;
 
-  // Queues a task for a worker. Exceptions thrown by a task are swallowed.
-  void spawn(std::function<void()> task);
+  // Queues a task for a worker; false, and the task dropped, when `max_queued` tasks already
+  // wait. Exceptions thrown by a task are swallowed.
+  bool spawn(std::function<void()> task);
 
  private:
   void work();
@@ -30,6 +35,7 @@ class AsyncRuntime {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
+  std::size_t max_queued_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
@@ -56,6 +62,49 @@ class FirstAttempt {
 // first attempt. False when no thread could be created.
 bool spawn_watcher(std::function<void(FirstAttempt&)> watch,
                    std::chrono::milliseconds first_attempt_limit);
+
+// An answer that several parties may give, of which only the first counts: `done` is called
+// once, on the thread of the first offer.
+template <class T>
+class FirstOffer {
+ public:
+  explicit FirstOffer(std::function<void(T)> done) : done_(std::move(done)) {}
+
+  // True when this offer was the first.
+  bool offer(T value) {
+    {
+      std::lock_guard lock(mutex_);
+      if (answered_) return false;
+      answered_ = true;
+    }
+    settled_.notify_all();
+    done_(std::move(value));
+    return true;
+  }
+
+  // True when nothing was offered before the deadline.
+  bool wait_until(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    return !settled_.wait_until(lock, deadline, [this] { return answered_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable settled_;
+  bool answered_ = false;
+  std::function<void(T)> done_;
+};
+
+// Offers `fallback` at the deadline unless an answer came first, from a thread of its own that
+// ends as soon as there is an answer; offered at once when no thread can be made.
+template <class T>
+void offer_at_deadline(std::shared_ptr<FirstOffer<T>> first,
+                       std::chrono::steady_clock::time_point deadline, T fallback) {
+  auto watch = [first, deadline, fallback]() mutable {
+    if (first->wait_until(deadline)) first->offer(std::move(fallback));
+  };
+  if (!spawn_detached(watch)) first->offer(std::move(fallback));
+}
 
 // Bounded multi-producer channel. Senders never block: a full or closed channel drops the item
 // and says so, which is what a racer that lost wants.

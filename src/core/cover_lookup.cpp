@@ -179,24 +179,35 @@ std::vector<CoverSearch> cover_searches(const CoverServices& services, const std
   return searches;
 }
 
+void start_cover_race(const CoverServices& services, const std::string& song,
+                      const std::string& artist, std::shared_ptr<const HttpFetch> fetch,
+                      CoverDone done, std::chrono::steady_clock::duration wait) {
+  auto first = std::make_shared<FirstOffer<std::string>>(std::move(done));
+  auto deadline = std::chrono::steady_clock::now() + wait;
+  for (auto& search : cover_searches(services, song, artist)) {
+    if (!search.request) continue;  // an invalid setting: that service counts as unreachable
+    spawn_detached([first, fetch, search = std::move(search)] {
+      auto body = (*fetch)(*search.request);
+      if (!body) return;
+      if (auto url = search.read(*body)) first->offer(std::move(*url));
+    });
+  }
+  // Searches that all fail do not end the wait early: the answer comes at the deadline. The
+  // watcher is a thread of its own, never a runtime worker.
+  offer_at_deadline(first, deadline, placeholder_cover_url());
+}
+
 std::string race_cover_url(const CoverServices& services, const std::string& song,
                            const std::string& artist, std::shared_ptr<const HttpFetch> fetch,
                            std::chrono::steady_clock::duration wait) {
-  auto channel = Channel<std::string>::make(cover_channel_capacity);
-  for (auto& search : cover_searches(services, song, artist)) {
-    if (!search.request) continue;  // an invalid setting: that service counts as unreachable
-    spawn_detached([channel, fetch, search = std::move(search)] {
-      auto body = (*fetch)(*search.request);
-      if (!body) return;
-      if (auto url = search.read(*body)) channel->try_send(std::move(*url));
-    });
-  }
-  // Only this command closes the channel, so it stays open while the command waits: when every
-  // search fails the answer comes at the deadline, not earlier.
-  auto first = channel->receive_until(std::chrono::steady_clock::now() + wait);
-  // Searches that finish later find the channel closed and drop their URL.
-  channel->close();
-  return first ? std::move(*first) : placeholder_cover_url();
+  auto answer = std::make_shared<Channel<std::string>>(1);
+  start_cover_race(
+      services, song, artist, std::move(fetch),
+      [answer](std::string url) { answer->try_send(std::move(url)); }, wait);
+  // The race always answers by its deadline; the margin only guards against a lost thread.
+  auto url =
+      answer->receive_until(std::chrono::steady_clock::now() + wait + std::chrono::seconds(5));
+  return url ? std::move(*url) : placeholder_cover_url();
 }
 
 }  // namespace twl

@@ -56,8 +56,17 @@ std::optional<std::string> deezer_cover(std::string_view body);
 // Answers a whole body, or nothing when the request failed in any way.
 using HttpFetch = std::function<std::optional<std::string>(const HttpRequest&)>;
 
-// Starts the three searches as detached tasks sharing `fetch` and answers the first URL sent,
-// exactly as sent, or the placeholder once `wait` has passed.
+// The end of a lookup: called once, on whichever thread got there first.
+using CoverDone = std::function<void(std::string url)>;
+
+// Starts the three searches as detached tasks sharing `fetch` and returns at once; `done` gets
+// the first URL sent, exactly as sent, or the placeholder once `wait` has passed. Nothing waits
+// on the caller's thread.
+void start_cover_race(const CoverServices& services, const std::string& song,
+                      const std::string& artist, std::shared_ptr<const HttpFetch> fetch,
+                      CoverDone done, std::chrono::steady_clock::duration wait = cover_wait);
+
+// The same race, waited for on the calling thread.
 std::string race_cover_url(const CoverServices& services, const std::string& song,
                            const std::string& artist, std::shared_ptr<const HttpFetch> fetch,
                            std::chrono::steady_clock::duration wait = cover_wait);

@@ -6,16 +6,37 @@
 namespace twl {
 namespace {
 
+Answer failed(const Command& command) {
+  return Answer::failure("command `" + std::string(command.name) + "` failed");
+}
+
 Answer run_guarded(const Command& command, const Args& args, const CallContext& context) {
   try {
     return command.run(args, context);
   } catch (const Json::exception&) {
     // The JSON library's own text names its internals, not the problem.
-    return Answer::failure("command `" + std::string(command.name) + "` failed");
+    return failed(command);
   } catch (const std::exception& e) {
     return Answer::failure(e.what());
   } catch (...) {
-    return Answer::failure("command `" + std::string(command.name) + "` failed");
+    return failed(command);
+  }
+}
+
+// Runs the command's `start`, or its `run` and answers; a start that throws before it handed
+// the reply on answers the failure itself.
+void start_guarded(const Command& command, const Args& args, const CallContext& context,
+                   Reply reply) {
+  if (!command.start) return reply(run_guarded(command, args, context));
+  auto shared = std::make_shared<Reply>(std::move(reply));
+  auto once = std::make_shared<std::once_flag>();
+  auto answer = [shared, once](const Answer& a) { std::call_once(*once, *shared, a); };
+  try {
+    command.start(args, context, answer);
+  } catch (const std::exception& e) {
+    answer(Answer::failure(e.what()));
+  } catch (...) {
+    answer(failed(command));
   }
 }
 
@@ -96,13 +117,55 @@ bool Dispatcher::dispatch(std::string_view name, const Json& args, const CallCon
     return true;
   }
   if (command->kind == CommandKind::Plain) {
-    reply(run_guarded(*command, converted.args, context));
+    start_guarded(*command, converted.args, context, std::move(reply));
     return true;
   }
-  runtime_.spawn([command, args = std::move(converted.args), context, reply = std::move(reply)] {
-    reply(run_guarded(*command, args, context));
-  });
+  if (command->single_flight)
+    run_single_flight(*command, context, std::move(reply));
+  else
+    run_async(*command, std::move(converted.args), context, std::move(reply));
   return true;
+}
+
+void Dispatcher::run_async(const Command& command, Args args, const CallContext& context,
+                           Reply reply) const {
+  auto shared = std::make_shared<Reply>(std::move(reply));
+  bool queued = runtime_.spawn([&command, args = std::move(args), context, shared] {
+    start_guarded(command, args, context, std::move(*shared));
+  });
+  if (!queued) (*shared)(Answer::failure(std::string(runtime_busy_text)));
+}
+
+void Dispatcher::run_single_flight(const Command& command, const CallContext& context,
+                                   Reply reply) const {
+  {
+    std::lock_guard lock(in_flight_->mutex);
+    for (auto& [name, replies] : in_flight_->waiting) {
+      if (name == command.name) {
+        replies.push_back(std::move(reply));
+        return;
+      }
+    }
+    in_flight_->waiting.push_back({command.name, {}});
+    in_flight_->waiting.back().second.push_back(std::move(reply));
+  }
+  // Every reply that joined meanwhile gets the same answer.
+  auto answer_all = [in_flight = in_flight_, name = command.name](const Answer& answer) {
+    std::vector<Reply> replies;
+    {
+      std::lock_guard lock(in_flight->mutex);
+      auto& waiting = in_flight->waiting;
+      for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+        if (it->first == name) {
+          replies = std::move(it->second);
+          waiting.erase(it);
+          break;
+        }
+      }
+    }
+    for (auto& r : replies) r(answer);
+  };
+  run_async(command, Args{}, context, std::move(answer_all));
 }
 
 bool Dispatcher::dispatch_text(std::string_view name, std::string_view args_text,

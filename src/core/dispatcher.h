@@ -2,8 +2,11 @@
 // Matches a page's call to a command, converts its arguments and runs it: plain commands on the
 // calling thread, async commands as tasks on the runtime.
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/async_runtime.h"
@@ -18,17 +21,30 @@ struct CallContext {
   std::string window_label;  // the calling window, "" when there is none (developer tools)
 };
 
+// Called exactly once per dispatched call: for plain commands on the calling thread, for async
+// ones on a runtime worker or on whatever thread finishes what the command waited for.
+using Reply = std::function<void(const Answer&)>;
+
 struct Command {
   std::string_view name;
   std::vector<ArgSpec> args;
   CommandKind kind;
   std::function<Answer(const Args&, const CallContext&)> run;
+  // Instead of `run`, for a command that waits without holding its thread: it returns at once
+  // and answers through the reply when what it waits for is done. A plain one must not block.
+  std::function<void(const Args&, const CallContext&, Reply)> start = {};
+  // An async command without arguments whose call, while one is still queued or running, joins
+  // that one and gets its answer: a poll that comes faster than it is answered cannot pile up.
+  bool single_flight = false;
 };
+
+// The failure of an async call when the runtime's queue is full.
+inline constexpr std::string_view runtime_busy_text =
+    "the host is busy: too many commands are waiting";
 
 class Dispatcher {
  public:
-  // Called exactly once per dispatched call; for async commands on a runtime worker.
-  using Reply = std::function<void(const Answer&)>;
+  using Reply = twl::Reply;
 
   Dispatcher(std::vector<Command> commands, AsyncRuntime& runtime);
 
@@ -47,9 +63,18 @@ class Dispatcher {
 
  private:
   const Command* find(std::string_view name) const;
+  void run_async(const Command& command, Args args, const CallContext& context, Reply reply) const;
+  void run_single_flight(const Command& command, const CallContext& context, Reply reply) const;
+
+  // Replies waiting for the single-flight call of each command that has one in progress.
+  struct InFlight {
+    std::mutex mutex;
+    std::vector<std::pair<std::string_view, std::vector<Reply>>> waiting;
+  };
 
   std::vector<Command> commands_;
   AsyncRuntime& runtime_;
+  std::shared_ptr<InFlight> in_flight_ = std::make_shared<InFlight>();
 };
 
 // A name from outside as it may appear in a message: control characters and bytes that are no

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace twl {
@@ -156,6 +158,152 @@ TEST(Dispatcher, DeeplyNestedArgumentsGetAnAnswer) {
   deep += std::string(100000, ']');
   auto answer = f.call("plain_sum", "{\"a\":" + deep + ",\"b\":1}");
   EXPECT_FALSE(answer.ok);
+}
+
+}  // namespace
+}  // namespace twl
+
+namespace twl {
+namespace {
+
+// A gate the test opens: tasks that pass it stand for a player or a service that hangs.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  int waiting = 0;
+  void pass() {
+    std::unique_lock lock(mutex);
+    ++waiting;
+    changed.notify_all();
+    changed.wait(lock, [this] { return open; });
+  }
+  void wait_for_waiting(int n) {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(10), [&] { return waiting >= n; });
+  }
+  void release() {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+};
+
+TEST(Dispatcher, APollWhileTheSameIsOnItsWayJoinsIt) {
+  AsyncRuntime runtime{2};
+  Gate gate;
+  std::atomic<int> runs{0};
+  Dispatcher dispatcher{{Command{"poll",
+                                 {},
+                                 CommandKind::Async,
+                                 [&](const Args&, const CallContext&) {
+                                   int run = ++runs;
+                                   gate.pass();
+                                   return Answer::success(run);
+                                 },
+                                 {},
+                                 true}},
+                        runtime};
+  std::mutex mutex;
+  std::vector<Json> answers;
+  auto record = [&](const Answer& a) {
+    std::lock_guard lock(mutex);
+    answers.push_back(a.value);
+  };
+  for (int i = 0; i < 50; ++i) dispatcher.dispatch("poll", Json::object(), {}, record);
+  gate.wait_for_waiting(1);
+  gate.release();
+  for (int i = 0; i < 500; ++i) {
+    {
+      std::lock_guard lock(mutex);
+      if (answers.size() == 50) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(runs, 1);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(answers, std::vector<Json>(50, 1));
+
+  // Once answered, the next poll runs anew.
+  std::promise<Answer> next;
+  dispatcher.dispatch("poll", Json::object(), {}, [&](const Answer& a) { next.set_value(a); });
+  EXPECT_EQ(next.get_future().get().value, 2);
+}
+
+TEST(Dispatcher, AFullQueueIsRefusedWithAClearError) {
+  AsyncRuntime runtime{1, 2};
+  Gate gate;
+  Dispatcher dispatcher{{Command{"hangs",
+                                 {},
+                                 CommandKind::Async,
+                                 [&](const Args&, const CallContext&) {
+                                   gate.pass();
+                                   return Answer::success(true);
+                                 }}},
+                        runtime};
+  std::mutex mutex;
+  std::vector<Answer> answers;
+  auto record = [&](const Answer& a) {
+    std::lock_guard lock(mutex);
+    answers.push_back(a);
+  };
+  dispatcher.dispatch("hangs", Json::object(), {}, record);
+  gate.wait_for_waiting(1);  // the only worker is stuck
+  for (int i = 0; i < 4; ++i) dispatcher.dispatch("hangs", Json::object(), {}, record);
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(answers.size(), 2u);  // two queued, two refused at once
+    for (const auto& a : answers) {
+      EXPECT_FALSE(a.ok);
+      EXPECT_EQ(a.value, runtime_busy_text);
+    }
+  }
+  gate.release();
+  // The three that ran answer before anything they use goes away.
+  for (int i = 0; i < 1000; ++i) {
+    {
+      std::lock_guard lock(mutex);
+      if (answers.size() == 5) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(answers.size(), 5u);
+}
+
+TEST(Dispatcher, AStartedCommandAnswersLaterFromAnotherThreadAndOnlyOnce) {
+  AsyncRuntime runtime{1};
+  std::atomic<int> replies{0};
+  std::promise<void> answered;
+  Dispatcher dispatcher{{Command{"later",
+                                 {},
+                                 CommandKind::Plain,
+                                 {},
+                                 [](const Args&, const CallContext&, Reply reply) {
+                                   spawn_detached([reply] {
+                                     reply(Answer::success("done"));
+                                     reply(Answer::success("again"));
+                                   });
+                                 }},
+                         Command{"throws_late",
+                                 {},
+                                 CommandKind::Async,
+                                 {},
+                                 [](const Args&, const CallContext&, Reply) {
+                                   throw std::runtime_error("no thread");
+                                 }}},
+                        runtime};
+  dispatcher.dispatch("later", Json::object(), {}, [&](const Answer& a) {
+    EXPECT_EQ(a.value, "done");
+    if (++replies == 1) answered.set_value();
+  });
+  answered.get_future().wait();
+  std::promise<Answer> failed;
+  dispatcher.dispatch("throws_late", Json::object(), {},
+                      [&](const Answer& a) { failed.set_value(a); });
+  EXPECT_EQ(failed.get_future().get().value, "no thread");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(replies, 1);
 }
 
 }  // namespace

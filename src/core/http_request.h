@@ -14,4 +14,10 @@ struct HttpRequest {
   std::string form_body;  // Post: application/x-www-form-urlencoded
 };
 
+// Only a 2xx answer is an answer: an error page or a redirect's body is no search result, even
+// when it happens to hold one.
+constexpr bool is_success_status(long status) {
+  return status >= 200 && status <= 299;
+}
+
 }  // namespace twl

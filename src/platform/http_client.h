@@ -22,8 +22,8 @@ struct HttpClientLimits {
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
-  // The whole body whatever the status, or nothing on any failure (connection, timeout, a body
-  // over the client's size cap).
+  // The whole body of a 2xx answer, or nothing on any failure (connection, timeout, a body
+  // over the client's size cap, any other status). Redirects are never followed.
   virtual std::optional<std::string> fetch(const HttpRequest& request) const = 0;
 };
 

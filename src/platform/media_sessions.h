@@ -19,14 +19,18 @@ struct MediaProperties {
   std::string artist;  // empty when unreadable
 };
 
-// A cover the player publishes: its bytes, or the address of a picture a page can show as is.
+// A cover the player publishes: its bytes, the address of a picture on the web, or a file on
+// this machine that the caller reads (it may sit on a share that never answers).
 struct ThumbnailBytes {
   std::string bytes;
 };
 struct ThumbnailAddress {
   std::string url;
 };
-using Thumbnail = std::variant<ThumbnailBytes, ThumbnailAddress>;
+struct ThumbnailFile {
+  std::string path;
+};
+using Thumbnail = std::variant<ThumbnailBytes, ThumbnailAddress, ThumbnailFile>;
 
 class MediaSessions {
  public:

@@ -54,7 +54,11 @@ class CurlHttpClient : public HttpClient {
                        static_cast<curl_off_t>(request.form_body.size()));
       curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.form_body.c_str());
     }
+    // Redirects stay unfollowed (curl's default): a 3xx is no answer, like any status but 2xx.
     if (curl_easy_perform(handle) != CURLE_OK || body.too_large) return std::nullopt;
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    if (!is_success_status(status)) return std::nullopt;
     return std::move(body.text);
   }
 

@@ -27,6 +27,9 @@ class LoopbackHttpServer {
     std::chrono::milliseconds delay{0};
     std::size_t garbage_bytes = 0;  // instead of `body`: this many bytes that are no JSON
     bool never_finish = false;      // headers and part of the body, then nothing until stopped
+    std::string status = "200 OK";
+    std::string content_type = "application/json";
+    std::string more_headers = {};  // each line ending in "\r\n"
   };
 
   explicit LoopbackHttpServer(Reply reply) : reply_(std::move(reply)) {
@@ -94,7 +97,8 @@ class LoopbackHttpServer {
     }
     if (!wait(-1, 0, static_cast<int>(reply_.delay.count()))) return;
     std::string body = reply_.garbage_bytes ? std::string(reply_.garbage_bytes, '#') : reply_.body;
-    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+    std::string head = "HTTP/1.1 " + reply_.status + "\r\nContent-Type: " + reply_.content_type +
+                       "\r\nConnection: close\r\n" + reply_.more_headers;
     if (reply_.never_finish) {
       send_all(client, head + "Content-Length: 1000\r\n\r\n{\"results\":");
       wait(-1, 0, -1);

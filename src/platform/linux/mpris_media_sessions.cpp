@@ -1,11 +1,12 @@
 #include "platform/linux/mpris_media_sessions.h"
 
-#include <fcntl.h>
 #include <gio/gio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <chrono>
+#include <map>
 #include <mutex>
+#include <set>
+#include <vector>
 
 namespace twl {
 namespace {
@@ -32,37 +33,6 @@ std::string error_code_text(const GError* error) {
   return std::string(g_quark_to_string(error->domain)) + " " + std::to_string(error->code);
 }
 
-// A regular file read whole, within the size cap; nothing for anything else. Opened without
-// blocking so that a FIFO cannot hold the caller, and checked on the open descriptor.
-std::optional<std::string> read_regular_file(const char* path) {
-  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> result;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<std::size_t>(info.st_size) <= mpris_max_art_bytes) {
-    std::string bytes;
-    char chunk[65536];
-    bool failed = false;
-    for (;;) {
-      ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0) {
-        failed = true;
-        break;
-      }
-      if (n == 0) break;
-      bytes.append(chunk, static_cast<std::size_t>(n));
-      if (bytes.size() > mpris_max_art_bytes) {  // grew while read
-        failed = true;
-        break;
-      }
-    }
-    if (!failed) result = std::move(bytes);
-  }
-  ::close(fd);
-  return result;
-}
-
 std::optional<Thumbnail> thumbnail_from_art_url(const std::string& url) {
   char* scheme_raw = g_uri_parse_scheme(url.c_str());
   if (!scheme_raw) return std::nullopt;
@@ -79,10 +49,9 @@ std::optional<Thumbnail> thumbnail_from_art_url(const std::string& url) {
     g_free(path);
     return std::nullopt;
   }
-  auto bytes = read_regular_file(path);
+  ThumbnailFile file{path};
   g_free(path);
-  if (!bytes || bytes->empty()) return std::nullopt;
-  return ThumbnailBytes{std::move(*bytes)};
+  return file;
 }
 
 // Sessions are the MPRIS players on the session bus, in the order ListNames gives them. A
@@ -106,21 +75,25 @@ class MprisMediaSessions : public MediaSessions {
         "ListNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, timeout_ms(), nullptr,
         nullptr));
     if (!reply) return sessions;
+    std::vector<std::string> players;
+    std::set<std::string> unique_names;
     GVariantIter* names = nullptr;
     const char* name = nullptr;
     g_variant_get(reply.get(), "(as)", &names);
     while (g_variant_iter_next(names, "&s", &name)) {
       std::string_view bus_name(name);
-      if (bus_name.size() <= name_prefix.size() || !bus_name.starts_with(name_prefix)) continue;
-      std::string app_id(bus_name.substr(name_prefix.size()));
-      VariantPtr entry = get_property(bus.get(), name, root_interface, "DesktopEntry");
-      if (entry && g_variant_is_of_type(entry.get(), G_VARIANT_TYPE_STRING)) {
-        const char* desktop_entry = g_variant_get_string(entry.get(), nullptr);
-        if (*desktop_entry) app_id += std::string(" ") + desktop_entry;
-      }
-      sessions.push_back({std::string(bus_name), std::move(app_id)});
+      if (bus_name.starts_with(":")) unique_names.emplace(bus_name);
+      if (bus_name.size() > name_prefix.size() && bus_name.starts_with(name_prefix))
+        players.emplace_back(bus_name);
     }
     g_variant_iter_free(names);
+
+    auto entries = desktop_entries(bus.get(), players, unique_names);
+    for (std::size_t i = 0; i < players.size(); ++i) {
+      std::string app_id = players[i].substr(name_prefix.size());
+      if (entries[i] && !entries[i]->empty()) app_id += " " + *entries[i];
+      sessions.push_back({players[i], std::move(app_id)});
+    }
     return sessions;
   }
 
@@ -204,6 +177,124 @@ class MprisMediaSessions : public MediaSessions {
     return ConnectionPtr(G_DBUS_CONNECTION(g_object_ref(connection_)));
   }
 
+  // What a player said its DesktopEntry was, kept by the unique bus name of its owner (a name
+  // that changes hands is asked again) until that owner leaves the bus. One that did not answer
+  // in time is asked again after `silent_retry`, never on every poll.
+  struct KnownEntry {
+    std::optional<std::string> desktop_entry;
+    bool silent = false;
+    std::chrono::steady_clock::time_point asked;
+  };
+  static constexpr std::chrono::seconds silent_retry{60};
+
+  std::vector<std::optional<std::string>> desktop_entries(GDBusConnection* bus,
+                                                          const std::vector<std::string>& players,
+                                                          const std::set<std::string>& present) {
+    std::vector<ParallelCall> owner_calls;
+    for (const auto& player : players)
+      owner_calls.push_back({"org.freedesktop.DBus", "/org/freedesktop/DBus",
+                             "org.freedesktop.DBus", "GetNameOwner",
+                             g_variant_new("(s)", player.c_str()), G_VARIANT_TYPE("(s)")});
+    auto owners = call_in_parallel(bus, owner_calls);
+
+    auto now = std::chrono::steady_clock::now();
+    std::vector<std::string> owner_of(players.size());
+    std::vector<std::size_t> to_ask;
+    {
+      std::lock_guard lock(entries_mutex_);
+      std::erase_if(known_, [&](const auto& item) { return !present.contains(item.first); });
+      for (std::size_t i = 0; i < players.size(); ++i) {
+        if (!owners[i].reply) continue;  // left the bus meanwhile
+        const char* owner = nullptr;
+        g_variant_get(owners[i].reply.get(), "(&s)", &owner);
+        owner_of[i] = owner;
+        auto it = known_.find(owner_of[i]);
+        if (it == known_.end() || (it->second.silent && now - it->second.asked >= silent_retry))
+          to_ask.push_back(i);
+      }
+    }
+
+    // Names that never answer cost one call time-out together, not one each.
+    std::vector<ParallelCall> entry_calls;
+    for (std::size_t i : to_ask)
+      entry_calls.push_back({players[i], object_path, "org.freedesktop.DBus.Properties", "Get",
+                             g_variant_new("(ss)", root_interface, "DesktopEntry"),
+                             G_VARIANT_TYPE("(v)")});
+    auto answers = call_in_parallel(bus, entry_calls);
+
+    std::vector<std::optional<std::string>> entries(players.size());
+    std::lock_guard lock(entries_mutex_);
+    for (std::size_t k = 0; k < to_ask.size(); ++k) {
+      KnownEntry entry{std::nullopt, answers[k].timed_out, now};
+      if (answers[k].reply) {
+        GVariant* value = nullptr;
+        g_variant_get(answers[k].reply.get(), "(v)", &value);
+        VariantPtr owned(value);
+        if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
+          entry.desktop_entry = g_variant_get_string(value, nullptr);
+      }
+      known_[owner_of[to_ask[k]]] = std::move(entry);
+    }
+    for (std::size_t i = 0; i < players.size(); ++i) {
+      if (owner_of[i].empty()) continue;
+      if (auto it = known_.find(owner_of[i]); it != known_.end())
+        entries[i] = it->second.desktop_entry;
+    }
+    return entries;
+  }
+
+  struct ParallelCall {
+    std::string name;
+    const char* path;
+    const char* interface;
+    const char* method;
+    GVariant* parameters;  // floating: taken by the call
+    const GVariantType* reply_type;
+  };
+  struct CallResult {
+    VariantPtr reply{nullptr};
+    bool timed_out = false;
+  };
+
+  // Sends every call at once and waits until each has its answer or its time-out, on a main
+  // context of this thread's own so that no other loop is disturbed.
+  static std::vector<CallResult> call_in_parallel(GDBusConnection* bus,
+                                                  const std::vector<ParallelCall>& calls) {
+    std::vector<CallResult> results(calls.size());
+    if (calls.empty()) return results;
+    struct Waiting {
+      std::vector<CallResult>* results;
+      std::size_t left;
+    } waiting{&results, calls.size()};
+    struct One {
+      Waiting* waiting;
+      std::size_t index;
+    };
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      const auto& c = calls[i];
+      g_dbus_connection_call(
+          bus, c.name.c_str(), c.path, c.interface, c.method, c.parameters, c.reply_type,
+          G_DBUS_CALL_FLAGS_NONE, timeout_ms(), nullptr,
+          [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<One> one(static_cast<One*>(data));
+            GError* raw_error = nullptr;
+            CallResult& out = (*one->waiting->results)[one->index];
+            out.reply.reset(
+                g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw_error));
+            ErrorPtr error(raw_error);
+            out.timed_out = error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+            --one->waiting->left;
+          },
+          new One{&waiting, i});
+    }
+    while (waiting.left > 0) g_main_context_iteration(context, TRUE);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return results;
+  }
+
   static VariantPtr get_property(GDBusConnection* bus, const char* name, const char* interface,
                                  const char* property, GError** error = nullptr) {
     VariantPtr reply(g_dbus_connection_call_sync(
@@ -237,6 +328,8 @@ class MprisMediaSessions : public MediaSessions {
   std::string bus_address_;
   std::mutex mutex_;
   GDBusConnection* connection_ = nullptr;
+  std::mutex entries_mutex_;
+  std::map<std::string, KnownEntry> known_;  // by the owner's unique name
 };
 
 }  // namespace

@@ -9,9 +9,6 @@
 
 namespace twl {
 
-// A file:// cover larger than this is no cover: a player must not make the host read a huge
-// file whole.
-inline constexpr std::size_t mpris_max_art_bytes = 4u << 20;
 // How long one call may wait for a player that does not answer.
 inline constexpr std::chrono::milliseconds mpris_call_timeout{1000};
 
