@@ -1,19 +1,12 @@
-#include <chrono>
-#include <thread>
-
 #include "app/host.h"
 #include "app/island_window_commands.h"
 #include "app/media_controller.h"
-#include "core/spectrum_change.h"
 
 namespace twl {
 namespace {
 
 constexpr auto plain = CommandKind::Plain;
 constexpr auto async = CommandKind::Async;
-// The capture delivers a buffer about every 10 ms; the page drew at most 20 times a second.
-constexpr std::chrono::milliseconds spectrum_wait_period{50};
-constexpr std::chrono::milliseconds spectrum_wait_limit{1000};
 
 Json u64_pair(std::uint64_t a, std::uint64_t b) {
   return Json::array({a, b});
@@ -40,18 +33,6 @@ std::vector<Command> make_command_table(Host& host) {
                      Json bars = Json::array();
                      for (float level : host.spectrum.get()) bars.push_back(json_f32(level));
                      return Answer::success(std::move(bars));
-                   }});
-  // The island's spectrum without asking twenty times a second: answered once a bar moves a
-  // step from the ones the page drew, or after a second at the latest.
-  table.push_back({"wait_audio_spectrum",
-                   {{"after", ArgType::Array}},
-                   async,
-                   [&host](const Args& args, const CallContext&) {
-                     DrawnBars bars = wait_for_spectrum_change(
-                         [&host] { return host.spectrum.get(); }, drawn_bars(args.array(0)),
-                         spectrum_wait_period, spectrum_wait_limit,
-                         [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); });
-                     return Answer::success(drawn_levels(bars));
                    }});
   table.push_back({"fetch_netease_music_info", {}, async, [&host](const Args&, const CallContext&) {
                      return fetch_track(*host.media.sessions, host.target_player);

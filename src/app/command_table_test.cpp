@@ -33,7 +33,7 @@ struct HostFixture {
   }
 };
 
-TEST(CommandTable, DeclaresTheFourteenCommandsWithTheirKeysAndKinds) {
+TEST(CommandTable, DeclaresTheThirteenCommandsWithTheirKeysAndKinds) {
   Host host;
   auto table = make_command_table(host);
   struct Expected {
@@ -47,7 +47,6 @@ TEST(CommandTable, DeclaresTheFourteenCommandsWithTheirKeysAndKinds) {
       {"get_network_latency", {}, plain},
       {"get_hardware_stats", {}, plain},
       {"get_audio_spectrum", {}, plain},
-      {"wait_audio_spectrum", {"after"}, async},
       {"fetch_netease_music_info", {}, async},
       {"get_random_cover_url", {"songName", "artistName"}, async},
       {"control_system_media", {"action"}, async},
@@ -76,9 +75,6 @@ TEST(CommandTable, AnswersHaveTheirWireShapes) {
   ASSERT_TRUE(spectrum.ok);
   ASSERT_EQ(spectrum.value.size(), 5u);
   for (const auto& bar : spectrum.value) EXPECT_TRUE(bar.is_number());
-  // Bars the page never drew differ from any level: answered at once, in the drawn steps.
-  EXPECT_EQ(f.call("wait_audio_spectrum", Json{{"after", Json::array()}}).value,
-            Json::parse("[0.35,0.35,0.35,0.35,0.35]"));
 
   auto stats = f.call("get_network_stats", Json::object());
   ASSERT_TRUE(stats.value.is_array());

@@ -47,7 +47,7 @@ class Host {
   AsyncRuntime runtime{4};
 };
 
-// The fourteen commands, bound to the host's modules.
+// The thirteen commands, bound to the host's modules.
 std::vector<Command> make_command_table(Host& host);
 
 }  // namespace twl

@@ -199,21 +199,21 @@ export const tests = {
       storage: { twl_music_ctrl: 'true' },
       handlers: {
         fetch_netease_music_info: (a, n) => ['晴天', '周杰伦', n === 0],
-        wait_audio_spectrum: () => new Promise((r) => setTimeout(() => r([0.5, 0.7, 0.9, 0.6, 0.4]), 100)),
+        get_audio_spectrum: () => new Promise((r) => setTimeout(() => r([0.5, 0.7, 0.9, 0.6, 0.4]), 100)),
       },
     })
     await p.run(1900)
-    is((await p.calls('wait_audio_spectrum')).length, 0) // nothing plays yet
+    is((await p.calls('get_audio_spectrum')).length, 0) // nothing plays yet
     await p.run(400)
     yes((await p.page.locator('.spectrum-bar').first().getAttribute('style')).includes('scaleY(0.5)'))
     await p.run(2000) // paused at 4000 with reads still on their way
-    const reads = (await p.calls('wait_audio_spectrum')).length
+    const reads = (await p.calls('get_audio_spectrum')).length
     eq(
       await p.page.locator('.spectrum-bar').evaluateAll((bars) => bars.map((b) => b.style.transform)),
       Array(5).fill('scaleY(0.35)'),
     )
     await p.run(1000)
-    is((await p.calls('wait_audio_spectrum')).length, reads)
+    is((await p.calls('get_audio_spectrum')).length, reads)
     await p.close()
   },
 

@@ -17,8 +17,6 @@ export const getNetworkStats = () => invoke<NetworkStats>('get_network_stats')
 export const getNetworkLatency = () => invoke<number>('get_network_latency')
 export const getHardwareStats = () => invoke<HardwareStats>('get_hardware_stats')
 export const getAudioSpectrum = () => invoke<(number | null)[]>('get_audio_spectrum')
-/** The bars once one moves a step from `after` (the levels last drawn), or after a second. */
-export const waitAudioSpectrum = (after: number[]) => invoke<(number | null)[]>('wait_audio_spectrum', { after })
 export const fetchMusicInfo = () => invoke<TrackInfo>('fetch_netease_music_info')
 export const getRandomCoverUrl = (songName: string, artistName: string) =>
   invoke<string>('get_random_cover_url', { songName, artistName })

@@ -139,7 +139,7 @@ export function createPolls(ctx: PollContext) {
   async function spectrumPoll() {
     if (readingSpectrum()) {
       try {
-        const bars = await commands.waitAudioSpectrum([...s.spectrum])
+        const bars = await commands.getAudioSpectrum()
         // An answer that arrives after the music stopped must not lift the resting bars.
         const next = Array.isArray(bars) && readingSpectrum() ? nextBars(s.spectrum, bars) : null
         if (next) s.spectrum = next
