@@ -21,21 +21,7 @@
     window_scale_factor: () => 1,
     is_widget_visible: () => true,
   };
-  // Like the host: answered once a bar moves a step from the drawn ones, or after a second.
-  const steps = (bars) => bars.map((b) => Math.round(b * 40));
-  answers.wait_audio_spectrum = (args) =>
-    new Promise((resolve) => {
-      const after = steps((args && args.after) || []).join();
-      let waited = 0;
-      const check = () => {
-        const bars = answers.get_audio_spectrum();
-        if (steps(bars).join() !== after || waited >= 1000) return resolve(steps(bars).map((n) => n / 40));
-        waited += 50;
-        setTimeout(check, 50);
-      };
-      check();
-    });
-  const invoke = (name, args) => Promise.resolve(name in answers ? answers[name](args) : null);
+  const invoke = (name) => Promise.resolve(name in answers ? answers[name]() : null);
   const listen = () => () => {};
   const emit = () => Promise.resolve();
   Object.defineProperty(window, '__TWL__', {
