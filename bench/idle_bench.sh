@@ -239,13 +239,14 @@ else
   echo "  (build twl_bench for these figures)"
 fi
 
-echo "== exec to window shown (5 runs each, one program at a time, ms)"
+echo "== exec to window shown and memory 7 s after (5 runs each, one program at a time)"
 start_and_memory_runs "$program" "$bare"
 median=$(printf '%s\n' "${start_ratios[@]}" | sort -n | sed -n 3p)
+pss_median=$(printf '%s\n' "${pss_ratios[@]}" | sort -n | sed -n 3p)
 # The bare program draws the engine's default way; once more drawing the program's way, so the
 # part of the memory figure that is the rendering path itself stays visible.
 read -r same_ms same_pss _ < <(start_once "bare webview" 1 env "${render_env[@]}" "$bare" 2>/dev/null)
-echo "== memory 7 s after start (the program with both windows / the bare one-window program)"
+echo "== memory of the last run (the program with both windows / the bare one-window program)"
 echo "  program: PSS $((pss / 1024)) MB, RSS $((rss / 1024)) MB"
 echo "  bare:    PSS $((bare_pss / 1024)) MB, RSS $((bare_rss / 1024)) MB"
 echo "  bare drawing the program's way ($(rendering_name "${render_env[@]}")): PSS $((same_pss / 1024)) MB, exec $same_ms ms"
@@ -261,16 +262,14 @@ printf '  %-28s %-8s %7s %% %7s %% %7sx %7s %%\n' "CPU at rest" "<= 1 %" "$(perc
   "$(percent "$rest_f")" "$(ratio "$rest_t" "$rest_f")" "$(percent "$rest_b")"
 printf '  %-28s %-8s %7s %% %7s %% %7sx %7s %%\n' "CPU music with spectrum" "<= 10 %" \
   "$(percent "$music_t")" "$(percent "$music_f")" "$(ratio "$music_t" "$music_f")" "$(percent "$music_b")"
-printf '  %-28s %-8s %6s MB %18s %6s MB (%sx)\n' "PSS, both windows" "<= 1.2x" "$((pss / 1024))" "" \
-  "$((bare_pss / 1024))" "$(ratio "$pss" "$bare_pss")"
+printf '  %-28s %-8s %38s (%sx)\n' "PSS, both windows (median)" "<= 1.2x" "" "$pss_median"
 printf '  %-28s %-8s %38s (%sx)\n' "exec to shown (median)" "<= 1.2x" "" "$median"
-printf '  %-28s %-8s %6s MB %18s %6s MB (%sx)\n' "PSS, bare same rendering" "" "$((pss / 1024))" "" \
-  "$((same_pss / 1024))" "$(ratio "$pss" "$same_pss")"
+printf '  %-28s %-8s %38s (%sx)\n' "PSS, bare same rendering" "(1 run)" "" "$(ratio "$pss" "$same_pss")"
 printf '{"rendering":"%s","rest_cpu_percent":%s,"rest_floor_percent":%s,"rest_floor_ratio":%s,' \
   "$(rendering_name "${render_env[@]}")" "$(percent "$rest_t")" "$(percent "$rest_f")" \
   "$(ratio "$rest_t" "$rest_f")"
 printf '"music_cpu_percent":%s,"music_floor_percent":%s,"music_floor_ratio":%s,' \
   "$(percent "$music_t")" "$(percent "$music_f")" "$(ratio "$music_t" "$music_f")"
 printf '"bare_cpu_percent":%s,"pss_mb":%s,"bare_pss_mb":%s,"pss_ratio":%s,' \
-  "$(percent "$rest_b")" "$((pss / 1024))" "$((bare_pss / 1024))" "$(ratio "$pss" "$bare_pss")"
+  "$(percent "$rest_b")" "$((pss / 1024))" "$((bare_pss / 1024))" "$pss_median"
 printf '"pss_ratio_same_rendering":%s,"exec_ratio":%s}\n' "$(ratio "$pss" "$same_pss")" "$median"
