@@ -50,17 +50,19 @@ stop() {
 }
 
 # Exec to window shown, one program at a time from a fresh profile, 5 runs of each, and memory
-# 7 s after the last start of each (the program: both windows loaded). Prints one line a run;
-# sets start_ratios (program / bare, one a run), pss, rss, bare_pss and bare_rss (kB).
+# 7 s after each start (the program: both windows loaded). Prints one line a run; sets
+# start_ratios and pss_ratios (program / bare, one a run: memory shared with other programs on
+# the machine moves both of a run alike), and pss, rss, bare_pss and bare_rss (kB) of the last run.
 start_and_memory_runs() {  # start_and_memory_runs PROGRAM BARE
-  local program=$1 bare=$2 run last ms bare_ms
-  start_ratios=()
+  local program=$1 bare=$2 run ms bare_ms
+  start_ratios=() pss_ratios=()
   for run in 1 2 3 4 5; do
-    last=$([ "$run" = 5 ] && echo 1 || echo 0)
-    read -r ms pss rss < <(start_once "TWL Widget" "$last" "$program" --autostart)
-    read -r bare_ms bare_pss bare_rss < <(start_once "bare webview" "$last" "$bare")
+    read -r ms pss rss < <(start_once "TWL Widget" 1 "$program" --autostart 2>/dev/null)
+    read -r bare_ms bare_pss bare_rss < <(start_once "bare webview" 1 "$bare" 2>/dev/null)
     start_ratios+=("$(awk -v a="$ms" -v b="$bare_ms" 'BEGIN {printf "%.2f", a / b}')")
-    echo "  run $run: island $ms ms, bare window $bare_ms ms (${start_ratios[-1]}x)"
+    pss_ratios+=("$(awk -v a="$pss" -v b="$bare_pss" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}')")
+    echo "  run $run: island $ms ms, bare window $bare_ms ms (${start_ratios[-1]}x);" \
+      "PSS $((pss / 1024)) MB, bare $((bare_pss / 1024)) MB (${pss_ratios[-1]}x)"
   done
 }
 start_once() {  # start_once TITLE LAST COMMAND...: "ms pss_kb rss_kb"

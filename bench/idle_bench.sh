@@ -2,16 +2,22 @@
 # The program's all-day budgets next to a bare WebKitGTK program, in one run on one private
 # desktop with a compositor (the island keeps its transparent corners):
 #   - CPU at rest (speed view, main panel hidden, nothing playing, no sound server), host + web +
-#     network processes over SECONDS, the bare program over the same interval;
+#     network processes over SECONDS, the bare program over the same interval, and the state's
+#     floor: the island page itself in that state, answered by an in-page stand-in for the host
+#     (bench/pages/island_floor.js, no process messages) in a bare window with the rendering
+#     settings the program chose;
 #   - the same at rest with an idle sound server, and with music playing (a fake MPRIS player, a
-#     tone into a private PulseAudio null sink, the island's music view with its spectrum);
+#     tone into a private PulseAudio null sink, the island's music view with its spectrum), with
+#     its floor;
 #   - the host's threads: CPU and wake-ups a second at rest, and the cost of each poll's command;
 #   - proportional memory with both windows loaded, and exec to island shown, one program at a
 #     time, as ratios to the bare program.
 # Reported, not asserted. CPU is process CPU time (utime + stime), robust to other load on the
-# machine; the exec figures are wall-clock: repeat the run when the machine is busy.
-#   cmake --preset release && cmake --build --preset release -j2 && bench/idle_bench.sh [SECONDS]
-# TWL_BENCH_PROGRAM=path measures another build of the program (a copy made before a change).
+# machine; the exec figures are wall-clock: repeat the run when the machine is busy. The last line
+# is one JSON object of the summary's figures, so runs can be compared.
+#   (cd ui && npm run build) && cmake --preset release && cmake --build --preset release -j2 && bench/idle_bench.sh [SECONDS]
+# TWL_BENCH_PROGRAM=path measures another build of the program (a copy made before a change);
+# TWL_BENCH_PAGES=dir takes the floors' pages from another build of the pages (default ui/dist).
 set -u
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -19,6 +25,8 @@ settle=${TWL_BENCH_SETTLE:-15}
 program=${TWL_BENCH_PROGRAM:-$PWD/build/release/tidewell}  # another build of the program to compare
 bare=$PWD/build/release/twl_bare_webview
 micro=$PWD/build/release/twl_bench
+pages=${TWL_BENCH_PAGES:-$PWD/ui/dist}
+[ -f "$pages/index.html" ] || { echo "build the pages into $pages first"; exit 1; }
 for exe in "$program" "$bare"; do
   [ -x "$exe" ] || { echo "build $exe first"; exit 1; }
 done
@@ -114,12 +122,44 @@ measure_cpu() {  # measure_cpu THREADS PID...
   done
 }
 
-report_cpu() {  # report_cpu LABEL "host web network total" "bare total"
-  local h w n t b
+report_cpu() {  # report_cpu LABEL "host web network total" "bare total" ["floor total"]
+  local h w n t b f=
   read -r h w n t <<<"$2"
   read -r _ _ _ b <<<"$3"
-  printf '  %-34s %6s %% (host %s, web %s, network %s); bare %s %%\n' "$1:" "$(percent "$t")" \
+  [ -n "${4:-}" ] && read -r _ _ _ f <<<"$4"
+  printf '  %-34s %6s %% (host %s, web %s, network %s); bare %s %%' "$1:" "$(percent "$t")" \
     "$(percent "$h")" "$(percent "$w")" "$(percent "$n")" "$(percent "$b")"
+  [ -n "$f" ] && printf '; floor %s %% (%sx)' "$(percent "$f")" "$(ratio "$t" "$f")"
+  echo
+}
+
+# The WebKit rendering variables the program's web process runs with (the program may choose
+# them itself), one NAME=VALUE a line; the floors run with the same.
+rendering_env() {  # rendering_env PID
+  local child
+  for _ in $(seq 100); do
+    for child in $(pgrep -P "$1"); do
+      [ "$(process_role "$child")" = web ] || continue
+      tr '\0' '\n' <"/proc/$child/environ" | grep -E '^(WEBKIT_DISABLE_COMPOSITING_MODE|WEBKIT_SKIA_ENABLE_CPU_RENDERING|LIBGL_ALWAYS_SOFTWARE)='
+      return 0
+    done
+    sleep 0.1
+  done
+}
+rendering_name() {  # rendering_name ENV...: how the program draws, in one word
+  case " $* " in
+    *" WEBKIT_DISABLE_COMPOSITING_MODE=1 "*) echo software ;;
+    *" WEBKIT_SKIA_ENABLE_CPU_RENDERING=1 "*) echo composited-cpu ;;
+    *) echo composited ;;
+  esac
+}
+
+start_floor() {  # start_floor STATE WIDTH HEIGHT [ENV...]: the state's floor; its pid in $floor_pid
+  local script=$desktop_root/floor-$1.js
+  { echo "var FLOOR_STATE = '$1';"; cat bench/pages/island_floor.js; } >"$script"
+  env "${@:4}" "$bare" --floor "$pages" "$script" "$2" "$3" >/dev/null 2>&1 &
+  floor_pid=$!
+  desktop_pids+=("$floor_pid")
 }
 
 start_program() {  # start_program DATA: the program with --autostart; its pid in $pid
@@ -141,7 +181,7 @@ start_pulse() {  # a private sound server with a null sink as the default sink
   pactl set-default-sink bench_sink || { echo "the private sound server did not start"; exit 1; }
 }
 
-echo "== CPU, share of one core over $seconds s after $settle s settling (budgets: rest 1 %, music 3 %)"
+echo "== CPU, share of one core over $seconds s after $settle s settling (budgets: rest 1 %, music 10 %)"
 rest_data=$(fresh_profile rest)
 pulse_data=$(fresh_profile pulse)  # a profile of its own: a restart on the same one may race
 music_data=$(fresh_profile music "twl_music_ctrl=true")
@@ -150,10 +190,14 @@ start_program "$rest_data"
 "$bare" >/dev/null 2>&1 &
 bare_pid=$!
 desktop_pids+=("$bare_pid")
+mapfile -t render_env < <(rendering_env "$pid")
+echo "  rendering: $(rendering_name "${render_env[@]}") ${render_env[*]}"
+start_floor rest 150 34 "${render_env[@]}"
 sleep "$settle"
-{ read -r rest; read -r rest_bare; } < <(measure_cpu "$desktop_root/threads.rest" "$pid" "$bare_pid")
-report_cpu "at rest, no sound server" "$rest" "$rest_bare"
+{ read -r rest; read -r rest_bare; read -r rest_floor; } < <(measure_cpu "$desktop_root/threads.rest" "$pid" "$bare_pid" "$floor_pid")
+report_cpu "at rest, no sound server" "$rest" "$rest_bare" "$rest_floor"
 stop "$pid"
+stop "$floor_pid"
 
 start_pulse
 start_program "$pulse_data"
@@ -171,10 +215,12 @@ sox -n -t raw -r 48000 -e floating-point -b 32 -c 2 - synth $((settle + seconds 
 tone_pid=$!
 desktop_pids+=("$tone_pid")
 start_program "$music_data"
+start_floor music 260 42 "${render_env[@]}"
 sleep "$settle"
-{ read -r music; read -r music_bare; } < <(measure_cpu "$desktop_root/threads.music" "$pid" "$bare_pid")
-report_cpu "music playing, spectrum" "$music" "$music_bare"
+{ read -r music; read -r music_bare; read -r music_floor; } < <(measure_cpu "$desktop_root/threads.music" "$pid" "$bare_pid" "$floor_pid")
+report_cpu "music playing, spectrum" "$music" "$music_bare" "$music_floor"
 stop "$pid"
+stop "$floor_pid"
 stop "$bare_pid"
 for helper in "$tone_pid" "$player_pid" "$pulse_pid"; do stop "$helper"; done  # quiet for the timings
 unset PULSE_SERVER
@@ -193,19 +239,37 @@ else
   echo "  (build twl_bench for these figures)"
 fi
 
-echo "== exec to window shown (5 runs each, one program at a time, ms)"
+echo "== exec to window shown and memory 7 s after (5 runs each, one program at a time)"
 start_and_memory_runs "$program" "$bare"
 median=$(printf '%s\n' "${start_ratios[@]}" | sort -n | sed -n 3p)
-echo "== memory 7 s after start (the program with both windows / the bare one-window program)"
+pss_median=$(printf '%s\n' "${pss_ratios[@]}" | sort -n | sed -n 3p)
+# The bare program draws the engine's default way; once more drawing the program's way, so the
+# part of the memory figure that is the rendering path itself stays visible.
+read -r same_ms same_pss _ < <(start_once "bare webview" 1 env "${render_env[@]}" "$bare" 2>/dev/null)
+echo "== memory of the last run (the program with both windows / the bare one-window program)"
 echo "  program: PSS $((pss / 1024)) MB, RSS $((rss / 1024)) MB"
 echo "  bare:    PSS $((bare_pss / 1024)) MB, RSS $((bare_rss / 1024)) MB"
+echo "  bare drawing the program's way ($(rendering_name "${render_env[@]}")): PSS $((same_pss / 1024)) MB, exec $same_ms ms"
 
-echo "== summary (budget | program | bare | ratio)"
-read -r _ _ _ t <<<"$rest"
-read -r _ _ _ b <<<"$rest_bare"
-printf '  %-30s %-8s %8s %% %8s %%\n' "CPU at rest" "<= 1 %" "$(percent "$t")" "$(percent "$b")"
-read -r _ _ _ t <<<"$music"
-printf '  %-30s %-8s %8s %% %8s %%\n' "CPU music with spectrum" "<= 3 %" "$(percent "$t")" "$(percent "$b")"
-printf '  %-30s %-8s %7s MB %7s MB %6sx\n' "PSS, both windows" "<= 1.2x" "$((pss / 1024))" \
-  "$((bare_pss / 1024))" "$(ratio "$pss" "$bare_pss")"
-printf '  %-30s %-8s %10s %10s %6sx\n' "exec to shown (median ratio)" "<= 1.2x" "" "" "$median"
+read -r _ _ _ rest_t <<<"$rest"
+read -r _ _ _ rest_b <<<"$rest_bare"
+read -r _ _ _ rest_f <<<"$rest_floor"
+read -r _ _ _ music_t <<<"$music"
+read -r _ _ _ music_b <<<"$music_bare"
+read -r _ _ _ music_f <<<"$music_floor"
+echo "== summary, rendering $(rendering_name "${render_env[@]}") (budget | program | floor | ratio to floor | bare)"
+printf '  %-28s %-8s %7s %% %7s %% %7sx %7s %%\n' "CPU at rest" "<= 1 %" "$(percent "$rest_t")" \
+  "$(percent "$rest_f")" "$(ratio "$rest_t" "$rest_f")" "$(percent "$rest_b")"
+printf '  %-28s %-8s %7s %% %7s %% %7sx %7s %%\n' "CPU music with spectrum" "<= 10 %" \
+  "$(percent "$music_t")" "$(percent "$music_f")" "$(ratio "$music_t" "$music_f")" "$(percent "$music_b")"
+printf '  %-28s %-8s %38s (%sx)\n' "PSS, both windows (median)" "<= 1.2x" "" "$pss_median"
+printf '  %-28s %-8s %38s (%sx)\n' "exec to shown (median)" "<= 1.2x" "" "$median"
+printf '  %-28s %-8s %38s (%sx)\n' "PSS, bare same rendering" "(1 run)" "" "$(ratio "$pss" "$same_pss")"
+printf '{"rendering":"%s","rest_cpu_percent":%s,"rest_floor_percent":%s,"rest_floor_ratio":%s,' \
+  "$(rendering_name "${render_env[@]}")" "$(percent "$rest_t")" "$(percent "$rest_f")" \
+  "$(ratio "$rest_t" "$rest_f")"
+printf '"music_cpu_percent":%s,"music_floor_percent":%s,"music_floor_ratio":%s,' \
+  "$(percent "$music_t")" "$(percent "$music_f")" "$(ratio "$music_t" "$music_f")"
+printf '"bare_cpu_percent":%s,"pss_mb":%s,"bare_pss_mb":%s,"pss_ratio":%s,' \
+  "$(percent "$rest_b")" "$((pss / 1024))" "$((bare_pss / 1024))" "$pss_median"
+printf '"pss_ratio_same_rendering":%s,"exec_ratio":%s}\n' "$(ratio "$pss" "$same_pss")" "$median"

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "app/backends.h"
+#include "platform/linux/gui/rendering_probe.h"
 #include "platform/linux/gui/shell.h"
 
 namespace twl {
@@ -17,6 +18,8 @@ std::unique_ptr<DesktopShell> make_desktop_shell(int& argc, char**& argv,
     error = "cannot open the X11 display";
     return nullptr;
   }
+  // Before the first WebKit object: the engine reads its rendering path once.
+  apply_rendering_path();
   return std::make_unique<GtkShell>(switches);
 }
 

@@ -257,7 +257,8 @@ export const tests = {
       return {
         container: cs('.island-container').backgroundColor,
         core: cs('.island-core-content').backgroundColor,
-        glow: cs('.rainbow-border-glow').opacity,
+        // A glow that could not be seen is not drawn (nor turned) at all.
+        glow: document.querySelector('.rainbow-border-glow') === null ? 'none' : cs('.rainbow-border-glow').opacity,
         text: cs('.value').color,
         textOpacity: cs('.speed-item').opacity,
         dot: cs('.status-dot').opacity,
@@ -266,7 +267,7 @@ export const tests = {
     eq(look, {
       container: 'rgba(0, 0, 0, 0)',
       core: 'rgba(0, 0, 0, 0)',
-      glow: '0',
+      glow: 'none',
       text: 'rgb(255, 255, 255)',
       textOpacity: '1',
       dot: '1',
@@ -276,6 +277,8 @@ export const tests = {
     await p.run(500)
     const bg = await p.page.locator('.island-container').evaluate((e) => e.style.backgroundColor)
     yes(/^rgba\(255, 255, 255, 0\.73\d*\)$/.test(bg), bg)
+    const glow = Number(await p.page.locator('.rainbow-border-glow').evaluate((e) => getComputedStyle(e).opacity))
+    yes(Math.abs(glow - Math.pow(0.5, 1 / 2.2)) < 1e-3, glow) // drawn again once it can be seen
     await p.close()
   },
 

@@ -6,6 +6,7 @@ import { latencyFromAnswer, latencyFromFailure, latencyMessage } from './latency
 import type { MessageQueue } from './messageQueue'
 import { notificationTexts } from './notificationView'
 import { idleLine, playerDisplayName } from './players'
+import { nextBars } from './spectrumBars'
 import { IDLE_SPECTRUM, type IslandState, type IslandViews } from './state'
 
 export interface PollContext {
@@ -140,7 +141,8 @@ export function createPolls(ctx: PollContext) {
       try {
         const bars = await commands.getAudioSpectrum()
         // An answer that arrives after the music stopped must not lift the resting bars.
-        if (Array.isArray(bars) && readingSpectrum()) s.spectrum = bars.map((b) => (finite(b) ? b : 0.35))
+        const next = Array.isArray(bars) && readingSpectrum() ? nextBars(s.spectrum, bars) : null
+        if (next) s.spectrum = next
       } catch {
         // The bars keep their heights.
       }

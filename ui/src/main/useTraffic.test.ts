@@ -4,7 +4,7 @@ import type { NetworkStats } from '../host'
 
 const MIB2 = 512 * 1024
 
-function setup(answers: unknown[]) {
+function setup(answers: unknown[], hidden?: () => boolean) {
   let i = 0
   const saved: string[] = []
   const t = useTraffic({
@@ -16,6 +16,7 @@ function setup(answers: unknown[]) {
     load: () => ({}),
     save: (s) => void saved.push(JSON.stringify(s)),
     now: () => new Date(2025, 2, 1, 12),
+    hidden,
   })
   return { t, saved }
 }
@@ -42,5 +43,29 @@ describe('status card poll', () => {
     const { t } = setup(answers)
     for (let n = 0; n < 20; n++) await t.poll()
     expect(t.series.value).toEqual(Array(15).fill(0.5))
+  })
+
+  it('counts while the page is hidden and draws nothing until it shows', async () => {
+    let hidden = false
+    const answers = [
+      [1e6, 1e6],
+      [1e6 + MIB2, 1e6],
+      [1e6 + 3 * MIB2, 1e6 + 2048],
+      [1e6 + 5 * MIB2, 1e6 + 4096],
+    ]
+    const { t } = setup(answers, () => hidden)
+    await t.poll()
+    await t.poll()
+    const shown = { down: t.downloadText.value, series: t.series.value, revision: t.revision.value }
+    hidden = true
+    await t.poll()
+    await t.poll()
+    expect({ down: t.downloadText.value, series: t.series.value, revision: t.revision.value }).toEqual(shown)
+    hidden = false
+    t.shown()
+    expect([t.downloadText.value, t.uploadText.value]).toEqual(['1.0 MB/s', '2.0 KB/s'])
+    expect(t.series.value.slice(-3)).toEqual([0.5, 1, 1])
+    expect(t.revision.value).toBeGreaterThan(shown.revision)
+    expect(t.overview.value.down).toBe(5 * MIB2)
   })
 })

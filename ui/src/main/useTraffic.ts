@@ -14,6 +14,8 @@ export interface TrafficDeps {
   load(): TrafficStats
   save(stats: TrafficStats): void
   now(): Date
+  /** The page is hidden (the panel spends the day in the tray): counting goes on, drawing waits. */
+  hidden?(): boolean
 }
 
 const isTotals = (a: unknown): a is NetworkStats =>
@@ -26,6 +28,22 @@ export function useTraffic(deps: TrafficDeps) {
   const series = shallowRef<number[]>(Array(SPARKLINE_POINTS).fill(0))
   const revision = ref(0)
   let inFlight = false
+  const hidden = deps.hidden ?? (() => false)
+  // What the card shows, kept up to date while hidden and handed to the page once it shows.
+  let latest: { down: string; up: string; series: number[]; changed: boolean } = {
+    down: downloadText.value,
+    up: uploadText.value,
+    series: series.value,
+    changed: false,
+  }
+
+  function publish() {
+    downloadText.value = latest.down
+    uploadText.value = latest.up
+    if (series.value !== latest.series) series.value = latest.series
+    if (latest.changed) revision.value++
+    latest.changed = false
+  }
 
   const overview = computed(() => {
     void revision.value
@@ -41,10 +59,13 @@ export function useTraffic(deps: TrafficDeps) {
       if (!isTotals(answer)) throw new Error(`unexpected answer ${JSON.stringify(answer)}`)
       const sample = meter.record(answer[0], answer[1], deps.now())
       if (sample) {
-        downloadText.value = speedText(sample.down)
-        uploadText.value = speedText(sample.up)
-        series.value = [...series.value, sample.down / MIB].slice(-SPARKLINE_POINTS)
-        if (sample.down > 0 || sample.up > 0) revision.value++
+        latest = {
+          down: speedText(sample.down),
+          up: speedText(sample.up),
+          series: [...latest.series, sample.down / MIB].slice(-SPARKLINE_POINTS),
+          changed: latest.changed || sample.down > 0 || sample.up > 0,
+        }
+        if (!hidden()) publish()
       }
     } catch (e) {
       console.error(LOG.pollFailed, e)
@@ -63,6 +84,8 @@ export function useTraffic(deps: TrafficDeps) {
     stats: () => meter.stats,
     save: () => meter.flush(),
     poll,
+    /** The page shows again: what was counted while hidden is drawn. */
+    shown: () => publish(),
   }
 }
 

@@ -162,8 +162,9 @@ bool GtkShell::create_context(std::string& error) {
   }
   register_page_scheme(context_, switches_.ui_dir);
 
-  // One settings object for every view. Their GPU layers stay on: without them the island's
-  // transparent parts keep stale pixels.
+  // One settings object for every view, with the engine's own acceleration policy. Where the GL
+  // renderer is a software one the whole process draws without compositing instead
+  // (rendering_probe.h); the island's transparent corners clear on that path too.
   settings_ = webkit_settings_new();
   g_object_set(settings_, "enable-developer-extras", switches_.console,
                "enable-write-console-messages-to-stdout", switches_.console,
