@@ -21,7 +21,7 @@ step "include boundaries"
 scripts/check_includes.sh
 
 # One budget for every fuzzer, shared evenly; each keeps its corpus between runs.
-fuzzers=(args_fuzz envelope_fuzz markup_text_fuzz bridge_router_fuzz)
+fuzzers=(args_fuzz envelope_fuzz markup_text_fuzz bridge_router_fuzz netlink_parse_fuzz)
 fuzz_seconds=$(((${TWL_FUZZ_SECONDS:-60} + ${#fuzzers[@]} - 1) / ${#fuzzers[@]}))
 step "fuzz: argument conversion, page message envelopes, notification markup, bridge routing (${#fuzzers[@]} x ${fuzz_seconds} s)"
 cmake --preset fuzz >/dev/null

@@ -36,7 +36,7 @@ struct HostFixture {
   }
 };
 
-TEST(CommandTable, DeclaresTheThirteenCommandsWithTheirKeysAndKinds) {
+TEST(CommandTable, DeclaresEveryCommandWithItsKeysAndKind) {
   Host host;
   auto table = make_command_table(host);
   struct Expected {

@@ -51,7 +51,7 @@ class Host {
   AsyncRuntime runtime{4};
 };
 
-// The thirteen commands, bound to the host's modules.
+// Every command of the host, bound to its modules.
 std::vector<Command> make_command_table(Host& host);
 
 }  // namespace twl

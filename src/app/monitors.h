@@ -1,5 +1,5 @@
 #pragma once
-// The system monitors' backends and the reads behind their three commands.
+// The system monitors' backends and the reads behind their commands.
 #include <cstdint>
 #include <memory>
 #include <optional>

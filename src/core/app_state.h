@@ -1,5 +1,5 @@
 #pragma once
-// The shell-managed native state: two fields, each behind its own mutex; no path holds both.
+// The shell-managed native state: each field behind its own mutex; no path holds two.
 #include "core/guarded.h"
 #include "core/hardware.h"
 #include "core/network.h"

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/utf8.h"
+
 namespace twl {
 namespace {
 
@@ -40,25 +42,6 @@ void start_guarded(const Command& command, const Args& args, const CallContext& 
   }
 }
 
-// Length of the UTF-8 sequence at the front of `text`, 0 when it is not a valid one.
-std::size_t utf8_sequence(std::string_view text) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(0);
-  std::size_t length = lead < 0x80                   ? 1
-                       : lead >= 0xc2 && lead < 0xe0 ? 2
-                       : lead >= 0xe0 && lead < 0xf0 ? 3
-                       : lead >= 0xf0 && lead < 0xf5 ? 4
-                                                     : 0;
-  if (length == 0 || text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((byte(i) & 0xc0) != 0x80) return 0;
-  if (length == 3 && ((lead == 0xe0 && byte(1) < 0xa0) || (lead == 0xed && byte(1) >= 0xa0)))
-    return 0;  // overlong, or a surrogate
-  if (length == 4 && ((lead == 0xf0 && byte(1) < 0x90) || (lead == 0xf4 && byte(1) >= 0x90)))
-    return 0;  // overlong, or past U+10FFFF
-  return length;
-}
-
 std::string hex_escape(unsigned value, const char* form) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, form, value);
@@ -72,15 +55,15 @@ std::string printable_name(std::string_view name, std::size_t max_chars) {
   std::size_t chars = 0;
   while (!name.empty()) {
     if (chars == max_chars) return shown + "…";
-    std::size_t length = utf8_sequence(name);
-    auto lead = static_cast<unsigned char>(name[0]);
-    if (length == 0) {
-      shown += hex_escape(lead, "\\x%02x");  // not UTF-8
+    std::size_t length = 0;
+    auto point = decode_utf8(name, 0, length);
+    if (!point) {
+      shown += hex_escape(static_cast<unsigned char>(name[0]), "\\x%02x");  // not UTF-8
       length = 1;
-    } else if (lead < 0x20 || lead == 0x7f) {
-      shown += hex_escape(lead, "\\x%02x");  // a control character, escapes included
-    } else if (lead == 0xc2 && static_cast<unsigned char>(name[1]) < 0xa0) {
-      shown += hex_escape(static_cast<unsigned char>(name[1]), "\\u%04x");  // C1 control
+    } else if (*point < 0x20 || *point == 0x7f) {
+      shown += hex_escape(*point, "\\x%02x");  // a control character, escapes included
+    } else if (*point >= 0x80 && *point < 0xa0) {
+      shown += hex_escape(*point, "\\u%04x");  // C1 control
     } else {
       shown.append(name.substr(0, length));
     }

@@ -95,6 +95,9 @@ TEST(Dispatcher, UnknownNamesAreQuotedPrintableAndShort) {
       {"\x1b]0;owned\x07\n", "command `\\x1b]0;owned\\x07\\x0a` not found"},
       {"a\x7f\xc2\x9b[2J", "command `a\\x7f\\u009b[2J` not found"},  // DEL, CSI as C1
       {"\xff\xc0\xafok\xe2\x82", "command `\\xff\\xc0\\xafok\\xe2\\x82` not found"},
+      // a surrogate, overlong three bytes, past U+10FFFF, the last code point
+      {"\xed\xa0\x80\xe0\x9f\xbf\xf4\x90\x80\x80\xf4\x8f\xbf\xbf",
+       "command `\\xed\\xa0\\x80\\xe0\\x9f\\xbf\\xf4\\x90\\x80\\x80\xf4\x8f\xbf\xbf` not found"},
       {std::string(10'000'000, 'a'), "command `" + std::string(64, 'a') + "…` not found"},
       {std::string(64, 'a'), "command `" + std::string(64, 'a') + "` not found"},
       {std::string(70, '\n'), "command `" + repeated("\\x0a", 64) + "…` not found"},

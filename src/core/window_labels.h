@@ -1,5 +1,5 @@
 #pragma once
-// The two windows, by the label pages and native code know them by.
+// The windows, by the label pages and native code know them by.
 #include <array>
 #include <string_view>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The window table: the two windows the shell makes, each with a webview on one page route.
+// The window table: the windows the shell makes, each with a webview on one page route.
 // Sizes are logical pixels.
 #include <array>
 #include <string_view>

@@ -31,6 +31,12 @@ check "icon pixels 64x64" grep -q "(64, 64, " <<<"$(prop IconPixmap)"
 check "menu exported" grep -q "objectpath '/MenuBar'" <<<"$(prop Menu)"
 layout=$(sni /MenuBar --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]')
 check "menu holds one item, 强制退出" grep -q "'label': <'强制退出'>" <<<"$layout"
+menu_prop() { sni /MenuBar --method org.freedesktop.DBus.Properties.Get com.canonical.dbusmenu "$1"; }
+# Both interfaces have a Status of their own.
+check "menu status normal" grep -q "'normal'" <<<"$(menu_prop Status)"
+check "menu version 3" grep -q "<uint32 3>" <<<"$(menu_prop Version)"
+check "menu GetProperty of the item" grep -q "<'强制退出'>" \
+  <<<"$(sni /MenuBar --method com.canonical.dbusmenu.GetProperty 1 label)"
 check "main hidden at logon" not is_viewable "$main"
 
 sni /StatusNotifierItem --method org.kde.StatusNotifierItem.Activate 0 0 >/dev/null

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/interface_table.h"
+#include "platform/linux/netlink_parse.h"
 #include "platform/linux/sysfs_interface_table.h"
 
 namespace twl {
@@ -25,7 +26,8 @@ class NetlinkInterfaceTable final : public InterfaceTable {
 
  private:
   bool dump(std::vector<InterfaceRow>& rows);
-  bool parse(const char* data, std::size_t size, std::vector<InterfaceRow>& rows, bool& done);
+  // After the whole dump is read: the backing devices the kernel did not name, from /sys.
+  void add_rows(std::vector<InterfaceRow>& rows);
   void close_socket();
 
   std::string sys_root_;
@@ -33,6 +35,7 @@ class NetlinkInterfaceTable final : public InterfaceTable {
   int socket_ = -1;
   std::uint32_t sequence_ = 0;
   std::vector<char> buffer_;
+  std::vector<NetlinkLink> links_;  // kept between reads for its capacity
   // Backing devices read from /sys, by interface index: a device never changes under an index.
   std::unordered_map<int, std::optional<std::string>> sysfs_devices_;
   std::vector<int> seen_indexes_;

@@ -62,7 +62,7 @@ std::optional<uid_t> peer_uid(int fd) {
 
 // One peer being read: its message so far and the moment it runs out of time.
 struct Peer {
-  int fd;
+  UniqueFd fd;
   std::string text;
   Clock::time_point deadline;
 };
@@ -70,12 +70,14 @@ struct Peer {
 // The listening thread: every peer in one poll loop, so a slow one holds up nobody.
 class Listener {
  public:
-  Listener(int listen_fd, int stop_fd, std::function<void(const HandOver&)> handler)
-      : listen_fd_(listen_fd), stop_fd_(stop_fd), handler_(std::move(handler)) {}
+  // `listen_fd` stays its instance's until `run` starts; `stop_fd` is the stop pipe's read end.
+  Listener(int listen_fd, UniqueFd stop_fd, std::function<void(const HandOver&)> handler)
+      : listen_fd_(listen_fd), stop_fd_(std::move(stop_fd)), handler_(std::move(handler)) {}
 
   void run() {
+    UniqueFd listening(listen_fd_);  // the thread's from here on: it closes it when it ends
     while (true) {
-      std::vector<pollfd> fds{{stop_fd_, POLLIN, 0}};
+      std::vector<pollfd> fds{{stop_fd_.get(), POLLIN, 0}};
       auto now = Clock::now();
       bool accepting = static_cast<int>(peers_.size()) < max_handover_peers && now >= resume_;
       if (accepting) fds.push_back({listen_fd_, POLLIN, 0});
@@ -83,7 +85,7 @@ class Listener {
       if (!accepting && static_cast<int>(peers_.size()) < max_handover_peers)
         wake = std::min(wake, resume_);
       for (const Peer& peer : peers_) {
-        fds.push_back({peer.fd, POLLIN, 0});
+        fds.push_back({peer.fd.get(), POLLIN, 0});
         wake = std::min(wake, peer.deadline);
       }
       int n = ::poll(fds.data(), fds.size(), remaining_ms(wake));
@@ -95,26 +97,23 @@ class Listener {
       if (accepting && fds[1].revents) accept_all();
       drop_finished();
     }
-    for (Peer& peer : peers_) ::close(peer.fd);
-    ::close(listen_fd_);
-    ::close(stop_fd_);
+    peers_.clear();
+    listening.reset();
+    stop_fd_.reset();
   }
 
  private:
   void accept_all() {
     while (static_cast<int>(peers_.size()) < max_handover_peers) {
-      int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-      if (fd < 0) {
+      UniqueFd fd(::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+      if (!fd) {
         if (errno == EINTR || errno == ECONNABORTED) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) pause_accepting();
         return;
       }
       backoff_ = milliseconds(0);
-      if (peer_uid(fd) != ::getuid()) {
-        ::close(fd);  // another user's process: not heard at all
-        continue;
-      }
-      peers_.push_back({fd, {}, Clock::now() + handover_message_deadline});
+      if (peer_uid(fd.get()) != ::getuid()) continue;  // another user's process: not heard at all
+      peers_.push_back({std::move(fd), {}, Clock::now() + handover_message_deadline});
     }
   }
 
@@ -127,8 +126,8 @@ class Listener {
 
   void read_from(Peer& peer) {
     char buffer[4096];
-    while (peer.fd >= 0) {
-      ssize_t n = ::recv(peer.fd, buffer, sizeof buffer, 0);
+    while (peer.fd) {
+      ssize_t n = ::recv(peer.fd.get(), buffer, sizeof buffer, 0);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
       if (n < 0) return close_peer(peer);
@@ -143,25 +142,22 @@ class Listener {
     // socket buffer never block.
     if (std::optional<HandOver> handover = decode_handover(peer.text)) {
       handler_(*handover);
-      ::send(peer.fd, receipt.data(), receipt.size(), MSG_NOSIGNAL);
+      ::send(peer.fd.get(), receipt.data(), receipt.size(), MSG_NOSIGNAL);
     }
     close_peer(peer);
   }
 
-  static void close_peer(Peer& peer) {
-    ::close(peer.fd);
-    peer.fd = -1;
-  }
+  static void close_peer(Peer& peer) { peer.fd.reset(); }
 
   void drop_finished() {
     auto now = Clock::now();
     for (Peer& peer : peers_)
-      if (peer.fd >= 0 && now >= peer.deadline) close_peer(peer);
-    std::erase_if(peers_, [](const Peer& peer) { return peer.fd < 0; });
+      if (peer.fd && now >= peer.deadline) close_peer(peer);
+    std::erase_if(peers_, [](const Peer& peer) { return !peer.fd; });
   }
 
   int listen_fd_;
-  int stop_fd_;
+  UniqueFd stop_fd_;
   std::function<void(const HandOver&)> handler_;
   std::vector<Peer> peers_;
   Clock::time_point resume_{};
@@ -214,9 +210,9 @@ RuntimeDir user_runtime_dir() {
 SingleInstance::SingleInstance(std::string runtime_dir, std::string app_id)
     : dir_(std::move(runtime_dir)), app_id_(std::move(app_id)) {
   std::string lock_path = dir_ + "/" + app_id_ + ".lock";
-  lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  lock_fd_.reset(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
   struct stat info {};
-  if (lock_fd_ < 0 || ::fstat(lock_fd_, &info) != 0) {
+  if (!lock_fd_ || ::fstat(lock_fd_.get(), &info) != 0) {
     error_ = errno_text(lock_path);
     return;
   }
@@ -224,19 +220,18 @@ SingleInstance::SingleInstance(std::string runtime_dir, std::string app_id)
     error_ = lock_path + ": not a regular file";
     return;
   }
-  if (::flock(lock_fd_, LOCK_EX | LOCK_NB) != 0) {
+  if (::flock(lock_fd_.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
       role_ = Role::Secondary;
     } else {
       error_ = errno_text(lock_path);
     }
-    ::close(lock_fd_);
-    lock_fd_ = -1;
+    lock_fd_.reset();
     return;
   }
   // Through the descriptor: no symlink followed, and the umask (process-wide, other threads
   // run) left alone.
-  ::fchmod(lock_fd_, 0600);
+  ::fchmod(lock_fd_.get(), 0600);
   // Holding the lock, any socket file left by an ended instance is ours to replace.
   sockaddr_un address;
   std::string path = socket_path();
@@ -245,12 +240,12 @@ SingleInstance::SingleInstance(std::string runtime_dir, std::string app_id)
     return;
   }
   ::unlink(path.c_str());
-  listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  listen_fd_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   // On Linux the socket file takes the socket's own mode (less the umask) when bound: it exists
   // as 0600 from its first moment.
-  bool bound = listen_fd_ >= 0 && ::fchmod(listen_fd_, 0600) == 0 &&
-               ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  if (!bound || ::listen(listen_fd_, 8) != 0) {
+  bool bound = listen_fd_ && ::fchmod(listen_fd_.get(), 0600) == 0 &&
+               ::bind(listen_fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (!bound || ::listen(listen_fd_.get(), 8) != 0) {
     error_ = errno_text(path);
     return;
   }
@@ -258,12 +253,11 @@ SingleInstance::SingleInstance(std::string runtime_dir, std::string app_id)
 }
 
 SingleInstance::~SingleInstance() {
-  if (stop_fd_ >= 0) {
-    ::close(stop_fd_);  // the listener wakes, closes its descriptors and ends
-  } else if (listen_fd_ >= 0) {
-    ::close(listen_fd_);
-  }
-  if (lock_fd_ >= 0) ::close(lock_fd_);
+  // The stop pipe first: the listener wakes, closes its descriptors and ends. The socket is
+  // still ours only when no listener took it; the lock goes last.
+  stop_fd_.reset();
+  listen_fd_.reset();
+  lock_fd_.reset();
 }
 
 std::string SingleInstance::socket_path() const {
@@ -271,16 +265,15 @@ std::string SingleInstance::socket_path() const {
 }
 
 void SingleInstance::listen(std::function<void(const HandOver&)> handler) {
-  if (role_ != Role::Primary || stop_fd_ >= 0) return;
+  if (role_ != Role::Primary || stop_fd_) return;
   int stop[2];
   if (::pipe2(stop, O_CLOEXEC) != 0) return;
-  auto listener = std::make_shared<Listener>(listen_fd_, stop[0], std::move(handler));
-  if (!spawn_detached([listener] { listener->run(); })) {
-    ::close(stop[0]);
-    ::close(stop[1]);
-    return;
-  }
-  stop_fd_ = stop[1];
+  UniqueFd stop_read(stop[0]), stop_write(stop[1]);
+  auto listener =
+      std::make_shared<Listener>(listen_fd_.get(), std::move(stop_read), std::move(handler));
+  if (!spawn_detached([listener] { listener->run(); })) return;  // the pipe closes with both
+  listen_fd_.release();                                          // the running listener closes it
+  stop_fd_ = std::move(stop_write);
 }
 
 bool SingleInstance::hand_over(const HandOver& handover, std::string& error) const {
@@ -292,16 +285,16 @@ bool SingleInstance::hand_over(const HandOver& handover, std::string& error) con
   const auto deadline = Clock::now() + handover_launch_deadline;
   const std::string no_answer =
       "no answer within " + std::to_string(handover_launch_deadline.count() / 1000) + " s";
-  int fd = -1;
+  UniqueFd fd;
   while (true) {
-    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) {
+    fd.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd) {
       error = errno_text("socket");
       return false;
     }
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+    if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
     int reason = errno;
-    ::close(fd);
+    fd.reset();
     // Not bound yet (the instance has only just taken the lock), or its queue is full: again,
     // until the deadline.
     if (reason != ENOENT && reason != ECONNREFUSED && reason != EAGAIN && reason != EINTR) {
@@ -316,39 +309,38 @@ bool SingleInstance::hand_over(const HandOver& handover, std::string& error) con
     std::this_thread::sleep_for(milliseconds(50));
   }
   auto fail = [&](std::string text) {
-    ::close(fd);
     error = std::move(text);
     return false;
   };
-  if (std::optional<uid_t> owner = peer_uid(fd); owner != ::getuid())
+  if (std::optional<uid_t> owner = peer_uid(fd.get()); owner != ::getuid())
     return fail(socket_path() + " belongs to another user" +
                 (owner ? " (uid " + std::to_string(*owner) + ")" : ""));
 
   std::string message = encode_handover(handover);
   std::string_view left = message;
   while (!left.empty()) {
-    ssize_t n = ::send(fd, left.data(), left.size(), MSG_NOSIGNAL);
+    ssize_t n = ::send(fd.get(), left.data(), left.size(), MSG_NOSIGNAL);
     if (n > 0) {
       left.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!wait_ready(fd, POLLOUT, deadline)) return fail(no_answer);
+      if (!wait_ready(fd.get(), POLLOUT, deadline)) return fail(no_answer);
     } else {
       return fail(errno_text("sending the hand-over"));
     }
   }
-  ::shutdown(fd, SHUT_WR);
+  ::shutdown(fd.get(), SHUT_WR);
   std::string reply;
   char buffer[8];
   while (reply.size() < receipt.size()) {
-    if (!wait_ready(fd, POLLIN, deadline)) return fail(no_answer);
-    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (!wait_ready(fd.get(), POLLIN, deadline)) return fail(no_answer);
+    ssize_t n = ::recv(fd.get(), buffer, sizeof buffer, 0);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (n <= 0) return fail("the running instance refused the hand-over");
     reply.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
+  fd.reset();
   if (reply != receipt) {
     error = "the running instance refused the hand-over";
     return false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/handover.h"
+#include "platform/linux/unique_fd.h"
 #include "platform/single_instance.h"
 
 namespace twl {
@@ -47,9 +48,9 @@ class SingleInstance final : public InstanceLock {
   std::string app_id_;
   Role role_ = Role::Failed;
   std::string error_;
-  int lock_fd_ = -1;
-  int listen_fd_ = -1;
-  int stop_fd_ = -1;  // write end of the listener's stop pipe: closing it ends the listener
+  UniqueFd lock_fd_;
+  UniqueFd listen_fd_;  // until a listener takes it
+  UniqueFd stop_fd_;    // write end of the listener's stop pipe: closing it ends the listener
 };
 
 struct RuntimeDir {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <span>
 
 #include "core/app_metadata.h"
 
@@ -118,103 +119,179 @@ void popup_at(Item* item, int x, int y) {
                          nullptr);
 }
 
-void on_method(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-               GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
-  auto* item = static_cast<Item*>(data);
-  if (g_strcmp0(method, "Activate") == 0) {
-    g_dbus_method_invocation_return_value(invocation, nullptr);
-    item->handlers.left_click();
-  } else if (g_strcmp0(method, "ContextMenu") == 0) {
-    gint32 x = 0, y = 0;
-    g_variant_get(parameters, "(ii)", &x, &y);
-    g_dbus_method_invocation_return_value(invocation, nullptr);
-    popup_at(item, x, y);
-  } else if (g_strcmp0(method, "SecondaryActivate") == 0 || g_strcmp0(method, "Scroll") == 0) {
-    g_dbus_method_invocation_return_value(invocation, nullptr);
-  } else if (g_strcmp0(method, "GetLayout") == 0) {
-    g_dbus_method_invocation_return_value(invocation,
-                                          g_variant_new("(u@(ia{sv}av))", 1u, menu_layout()));
-  } else if (g_strcmp0(method, "GetGroupProperties") == 0) {
-    GVariantIter* ids = nullptr;
-    g_variant_get(parameters, "(aias)", &ids, nullptr);
-    GVariantBuilder out;
-    g_variant_builder_init(&out, G_VARIANT_TYPE("a(ia{sv})"));
-    gint32 id = 0;
-    while (g_variant_iter_next(ids, "i", &id))
-      if (id == 0 || id == quit_menu_id)
-        g_variant_builder_add(&out, "(i@a{sv})", id, menu_item_properties(id));
-    g_variant_iter_free(ids);
-    g_dbus_method_invocation_return_value(
-        invocation, g_variant_new("(@a(ia{sv}))", g_variant_builder_end(&out)));
-  } else if (g_strcmp0(method, "GetProperty") == 0) {
-    gint32 id = 0;
-    const gchar* name = nullptr;
-    g_variant_get(parameters, "(i&s)", &id, &name);
-    GVariant* props = menu_item_properties(id);
-    GVariant* value = g_variant_lookup_value(props, name, nullptr);
-    g_variant_unref(g_variant_ref_sink(props));
-    if (!value) {
-      g_dbus_method_invocation_return_dbus_error(invocation, "com.canonical.dbusmenu.Error",
-                                                 "no such property");
-      return;
-    }
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
-    g_variant_unref(value);
-  } else if (g_strcmp0(method, "Event") == 0) {
-    gint32 id = 0;
-    const gchar* event = nullptr;
-    g_variant_get(parameters, "(i&svu)", &id, &event, nullptr, nullptr);
-    g_dbus_method_invocation_return_value(invocation, nullptr);
-    if (id == quit_menu_id && g_strcmp0(event, "clicked") == 0)
-      item->handlers.menu_item(quit_item.id);
-  } else if (g_strcmp0(method, "EventGroup") == 0) {
-    GVariantIter* events = nullptr;
-    g_variant_get(parameters, "(a(isvu))", &events);
-    gint32 id = 0;
-    const gchar* event = nullptr;
-    bool quit = false;
-    while (g_variant_iter_next(events, "(i&svu)", &id, &event, nullptr, nullptr))
-      quit = quit || (id == quit_menu_id && g_strcmp0(event, "clicked") == 0);
-    g_variant_iter_free(events);
-    g_dbus_method_invocation_return_value(
-        invocation, g_variant_new("(@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0)));
-    if (quit) item->handlers.menu_item(quit_item.id);
-  } else if (g_strcmp0(method, "AboutToShow") == 0) {
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", FALSE));
-  } else if (g_strcmp0(method, "AboutToShowGroup") == 0) {
-    GVariant* empty = g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0);
-    GVariant* empty2 = g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0);
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(@ai@ai)", empty, empty2));
-  } else {
+void return_nothing(Item&, GVariant*, GDBusMethodInvocation* invocation) {
+  g_dbus_method_invocation_return_value(invocation, nullptr);
+}
+
+bool quit_clicked(gint32 id, const gchar* event) {
+  return id == quit_menu_id && g_strcmp0(event, "clicked") == 0;
+}
+
+// What each interface answers, by name. The bus checks a call's name and arguments against the
+// introspection data before it gets here.
+struct Method {
+  const char* name;
+  void (*run)(Item& item, GVariant* parameters, GDBusMethodInvocation* invocation);
+};
+
+struct Property {
+  const char* name;
+  GVariant* (*get)(const Item& item);
+};
+
+const Method item_methods[] = {
+    {"Activate",
+     [](Item& item, GVariant*, GDBusMethodInvocation* invocation) {
+       g_dbus_method_invocation_return_value(invocation, nullptr);
+       item.handlers.left_click();
+     }},
+    {"ContextMenu",
+     [](Item& item, GVariant* parameters, GDBusMethodInvocation* invocation) {
+       gint32 x = 0, y = 0;
+       g_variant_get(parameters, "(ii)", &x, &y);
+       g_dbus_method_invocation_return_value(invocation, nullptr);
+       popup_at(&item, x, y);
+     }},
+    {"SecondaryActivate", return_nothing},
+    {"Scroll", return_nothing},
+};
+
+const Property item_properties[] = {
+    {"Category", [](const Item&) { return g_variant_new_string("ApplicationStatus"); }},
+    {"Id", [](const Item&) { return g_variant_new_string(app_metadata::identifier); }},
+    {"Title", [](const Item& item) { return g_variant_new_string(item.tooltip.c_str()); }},
+    {"Status", [](const Item&) { return g_variant_new_string("Active"); }},
+    {"WindowId", [](const Item&) { return g_variant_new_int32(0); }},
+    {"IconName", [](const Item&) { return g_variant_new_string(""); }},
+    {"IconPixmap", [](const Item& item) { return g_variant_ref(item.pixmaps); }},
+    {"ToolTip",
+     [](const Item& item) {
+       return g_variant_new("(s@a(iiay)ss)", "", g_variant_ref(item.pixmaps), item.tooltip.c_str(),
+                            "");
+     }},
+    {"ItemIsMenu", [](const Item&) { return g_variant_new_boolean(FALSE); }},
+    {"Menu", [](const Item&) { return g_variant_new_object_path(menu_path); }},
+};
+
+const Method menu_methods[] = {
+    {"GetLayout",
+     [](Item&, GVariant*, GDBusMethodInvocation* invocation) {
+       g_dbus_method_invocation_return_value(invocation,
+                                             g_variant_new("(u@(ia{sv}av))", 1u, menu_layout()));
+     }},
+    {"GetGroupProperties",
+     [](Item&, GVariant* parameters, GDBusMethodInvocation* invocation) {
+       GVariantIter* ids = nullptr;
+       g_variant_get(parameters, "(aias)", &ids, nullptr);
+       GVariantBuilder out;
+       g_variant_builder_init(&out, G_VARIANT_TYPE("a(ia{sv})"));
+       gint32 id = 0;
+       while (g_variant_iter_next(ids, "i", &id))
+         if (id == 0 || id == quit_menu_id)
+           g_variant_builder_add(&out, "(i@a{sv})", id, menu_item_properties(id));
+       g_variant_iter_free(ids);
+       g_dbus_method_invocation_return_value(
+           invocation, g_variant_new("(@a(ia{sv}))", g_variant_builder_end(&out)));
+     }},
+    {"GetProperty",
+     [](Item&, GVariant* parameters, GDBusMethodInvocation* invocation) {
+       gint32 id = 0;
+       const gchar* name = nullptr;
+       g_variant_get(parameters, "(i&s)", &id, &name);
+       GVariant* props = menu_item_properties(id);
+       GVariant* value = g_variant_lookup_value(props, name, nullptr);
+       g_variant_unref(g_variant_ref_sink(props));
+       if (!value) {
+         g_dbus_method_invocation_return_dbus_error(invocation, "com.canonical.dbusmenu.Error",
+                                                    "no such property");
+         return;
+       }
+       g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
+       g_variant_unref(value);
+     }},
+    {"Event",
+     [](Item& item, GVariant* parameters, GDBusMethodInvocation* invocation) {
+       gint32 id = 0;
+       const gchar* event = nullptr;
+       g_variant_get(parameters, "(i&svu)", &id, &event, nullptr, nullptr);
+       g_dbus_method_invocation_return_value(invocation, nullptr);
+       if (quit_clicked(id, event)) item.handlers.menu_item(quit_item.id);
+     }},
+    {"EventGroup",
+     [](Item& item, GVariant* parameters, GDBusMethodInvocation* invocation) {
+       GVariantIter* events = nullptr;
+       g_variant_get(parameters, "(a(isvu))", &events);
+       gint32 id = 0;
+       const gchar* event = nullptr;
+       bool quit = false;
+       while (g_variant_iter_next(events, "(i&svu)", &id, &event, nullptr, nullptr))
+         quit = quit || quit_clicked(id, event);
+       g_variant_iter_free(events);
+       g_dbus_method_invocation_return_value(
+           invocation,
+           g_variant_new("(@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0)));
+       if (quit) item.handlers.menu_item(quit_item.id);
+     }},
+    {"AboutToShow",
+     [](Item&, GVariant*, GDBusMethodInvocation* invocation) {
+       g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", FALSE));
+     }},
+    {"AboutToShowGroup",
+     [](Item&, GVariant*, GDBusMethodInvocation* invocation) {
+       GVariant* empty = g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0);
+       GVariant* empty2 = g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0);
+       g_dbus_method_invocation_return_value(invocation, g_variant_new("(@ai@ai)", empty, empty2));
+     }},
+};
+
+const Property menu_properties[] = {
+    {"Version", [](const Item&) { return g_variant_new_uint32(3); }},
+    {"TextDirection", [](const Item&) { return g_variant_new_string("ltr"); }},
+    {"Status", [](const Item&) { return g_variant_new_string("normal"); }},
+    {"IconThemePath", [](const Item&) { return g_variant_new_strv(nullptr, 0); }},
+};
+
+struct Interface {
+  const char* name;
+  std::span<const Method> methods;
+  std::span<const Property> properties;
+};
+
+const Interface interfaces[] = {
+    {"org.kde.StatusNotifierItem", item_methods, item_properties},
+    {"com.canonical.dbusmenu", menu_methods, menu_properties},
+};
+
+template <typename Entry>
+const Entry* named(std::span<const Entry> entries, const gchar* name) {
+  for (const auto& entry : entries)
+    if (g_strcmp0(entry.name, name) == 0) return &entry;
+  return nullptr;
+}
+
+void on_method(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
+               const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+               gpointer data) {
+  const auto* found = named<Interface>(interfaces, interface);
+  const auto* entry = found ? named(found->methods, method) : nullptr;
+  if (!entry) {
     g_dbus_method_invocation_return_dbus_error(
         invocation, "org.freedesktop.DBus.Error.UnknownMethod", "unknown method");
+    return;
   }
+  entry->run(*static_cast<Item*>(data), parameters, invocation);
 }
 
 GVariant* on_get_property(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
                           const gchar* property, GError** error, gpointer data) {
-  auto* item = static_cast<Item*>(data);
-  if (g_strcmp0(interface, "com.canonical.dbusmenu") == 0) {
-    if (g_strcmp0(property, "Version") == 0) return g_variant_new_uint32(3);
-    if (g_strcmp0(property, "TextDirection") == 0) return g_variant_new_string("ltr");
-    if (g_strcmp0(property, "Status") == 0) return g_variant_new_string("normal");
-    if (g_strcmp0(property, "IconThemePath") == 0) return g_variant_new_strv(nullptr, 0);
-  } else {
-    if (g_strcmp0(property, "Category") == 0) return g_variant_new_string("ApplicationStatus");
-    if (g_strcmp0(property, "Id") == 0) return g_variant_new_string(app_metadata::identifier);
-    if (g_strcmp0(property, "Title") == 0) return g_variant_new_string(item->tooltip.c_str());
-    if (g_strcmp0(property, "Status") == 0) return g_variant_new_string("Active");
-    if (g_strcmp0(property, "WindowId") == 0) return g_variant_new_int32(0);
-    if (g_strcmp0(property, "IconName") == 0) return g_variant_new_string("");
-    if (g_strcmp0(property, "IconPixmap") == 0) return g_variant_ref(item->pixmaps);
-    if (g_strcmp0(property, "ItemIsMenu") == 0) return g_variant_new_boolean(FALSE);
-    if (g_strcmp0(property, "Menu") == 0) return g_variant_new_object_path(menu_path);
-    if (g_strcmp0(property, "ToolTip") == 0)
-      return g_variant_new("(s@a(iiay)ss)", "", g_variant_ref(item->pixmaps), item->tooltip.c_str(),
-                           "");
+  const auto* found = named<Interface>(interfaces, interface);
+  const auto* entry = found ? named(found->properties, property) : nullptr;
+  if (!entry) {
+    g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "unknown property %s",
+                property);
+    return nullptr;
   }
-  g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "unknown property %s", property);
-  return nullptr;
+  return entry->get(*static_cast<const Item*>(data));
 }
 
 const GDBusInterfaceVTable vtable{on_method, on_get_property, nullptr, {}};
