@@ -23,7 +23,7 @@ scripts/check_includes.sh
 # One budget for every fuzzer, shared evenly; each keeps its corpus between runs.
 fuzzers=(args_fuzz envelope_fuzz markup_text_fuzz bridge_router_fuzz netlink_parse_fuzz)
 fuzz_seconds=$(((${TWL_FUZZ_SECONDS:-60} + ${#fuzzers[@]} - 1) / ${#fuzzers[@]}))
-step "fuzz: argument conversion, page message envelopes, notification markup, bridge routing (${#fuzzers[@]} x ${fuzz_seconds} s)"
+step "fuzz: argument conversion, page message envelopes, notification markup, bridge routing, netlink dumps (${#fuzzers[@]} x ${fuzz_seconds} s)"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "${fuzzers[@]}"
 for fuzzer in "${fuzzers[@]}"; do
