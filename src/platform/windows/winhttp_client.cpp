@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/http_request.h"
 #include "platform/windows/wide_text.h"
 
 namespace twl {
@@ -80,6 +81,14 @@ class WinHttpClient : public HttpClient {
                             post ? static_cast<DWORD>(body.size()) : 0,
                             post ? static_cast<DWORD>(body.size()) : 0, 0) ||
         !limit_next_step(r, deadline) || !WinHttpReceiveResponse(r, nullptr)) {
+      return std::nullopt;
+    }
+    DWORD status = 0;
+    DWORD status_size = sizeof status;
+    if (!WinHttpQueryHeaders(r, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                             WINHTTP_HEADER_NAME_BY_INDEX, &status, &status_size,
+                             WINHTTP_NO_HEADER_INDEX) ||
+        !is_success_status(static_cast<long>(status))) {
       return std::nullopt;
     }
 

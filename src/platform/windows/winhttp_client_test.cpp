@@ -91,15 +91,15 @@ std::shared_ptr<const HttpClient> client(HttpClientLimits limits = {}) {
   return std::get<std::shared_ptr<const HttpClient>>(made);
 }
 
-TEST(WinHttpClient, ReadsWholeBodiesWhateverTheStatusAndFollowsNoRedirect) {
+TEST(WinHttpClient, AnswersOnlyA2xxBodyAndFollowsNoRedirect) {
   LoopbackHttpServer server;
   auto http = client();
   struct Case {
     std::string path;
-    std::string body;
+    std::optional<std::string> body;
   };
   for (const Case& c :
-       {Case{"/hello", "hello"}, Case{"/missing", "nope"}, Case{"/redirect", "moved"}}) {
+       {Case{"/hello", "hello"}, Case{"/missing", std::nullopt}, Case{"/redirect", std::nullopt}}) {
     EXPECT_EQ(http->fetch({HttpRequest::Method::Get, server.url(c.path), {}, {}}), c.body)
         << c.path;
   }
