@@ -1,7 +1,7 @@
 import { commands } from '../host'
 import { KEYS, readBool, readTargetPlayer } from '../store/settings'
 import { CoverCache, trackKey } from './coverCache'
-import { isHighRate, percentText, rateFromTotals, speedText } from './format'
+import { isHighRate, percentText, rateFromTotals, speedText } from '../shared/format'
 import { latencyFromAnswer, latencyFromFailure, latencyMessage } from './latency'
 import type { MessageQueue } from './messageQueue'
 import { notificationTexts } from './notificationView'

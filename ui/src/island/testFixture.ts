@@ -2,7 +2,7 @@
 // clock for every test of a file.
 import { afterEach, beforeEach, vi } from 'vitest'
 import { createIslandState, islandViews } from './state'
-import { TimerSet } from './timers'
+import { TimerSet } from '../shared/timers'
 
 export function islandFixture(settings: Record<string, string> = {}) {
   const store = new Map(Object.entries(settings))

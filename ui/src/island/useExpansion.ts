@@ -2,7 +2,7 @@
 // cutting into the expand sequence.
 import { watch } from 'vue'
 import type { IslandState, IslandViews } from './state'
-import type { TimerSet } from './timers'
+import type { TimerSet } from '../shared/timers'
 import type { RequestSize } from './useResizeRequests'
 import { SIZES, type LogicalSize } from './views'
 

@@ -2,7 +2,7 @@
 import { watch } from 'vue'
 import { marqueePlan } from './marquee'
 import type { IslandState, IslandViews } from './state'
-import type { TimerSet } from './timers'
+import type { TimerSet } from '../shared/timers'
 
 /** Measures wait this long after a change, so the display has been updated. */
 export const MARQUEE_SETTLE_MS = 100

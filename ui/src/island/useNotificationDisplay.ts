@@ -1,7 +1,7 @@
 // How a notification takes the capsule: it grows the window (or wakes a silent island), stays
 // 5 s after the newest one, then gives the window back to the base size and the message queue.
 import type { IslandState, IslandViews } from './state'
-import type { TimerSet } from './timers'
+import type { TimerSet } from '../shared/timers'
 import type { RequestSize } from './useResizeRequests'
 import { SIZES } from './views'
 

@@ -1,7 +1,7 @@
 // Asks the host to animate the island window to a new size, from the size it has now.
 import { commands, shell } from '../host'
 import type { IslandState } from './state'
-import type { TimerSet } from './timers'
+import type { TimerSet } from '../shared/timers'
 import type { LogicalSize } from './views'
 
 /** How long each request keeps a system drag from starting: the host's animation takes 0.4 s. */

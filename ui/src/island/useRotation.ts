@@ -1,7 +1,7 @@
 // The two 5 s cycles of the capsule: rotation through speed, music and hardware, and the
 // alternation between the two items of the speed or hardware view.
 import type { IslandState, IslandViews } from './state'
-import type { TimerSet } from './timers'
+import type { TimerSet } from '../shared/timers'
 
 export const ROTATION_MS = 5000
 export const ALTERNATION_MS = 5000

@@ -1,6 +1,6 @@
 import { watch } from 'vue'
 import type { IslandState, IslandViews } from './state'
-import type { TimerSet } from './timers'
+import type { TimerSet } from '../shared/timers'
 
 /** The spectrum poll, which runs only while music plays in the music view. */
 export const SPECTRUM_POLL_MS = 50

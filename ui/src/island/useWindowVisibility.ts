@@ -3,7 +3,7 @@
 import { shell } from '../host'
 import { boolMember, EVENTS, sendPageEvent } from '../store/events'
 import type { IslandState } from './state'
-import type { TimerSet } from './timers'
+import type { TimerSet } from '../shared/timers'
 import { createVisibility } from './visibility'
 
 /** "control-island-visibility" turns the flag on this long after showing the window. */

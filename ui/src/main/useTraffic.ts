@@ -1,6 +1,6 @@
 // The status card's poll: speeds of the last second, the sparkline series and the day statistics.
 import { computed, ref, shallowRef } from 'vue'
-import { speedText } from '../island/format'
+import { speedText } from '../shared/format'
 import type { NetworkStats } from '../host'
 import type { TrafficStats } from '../store/settings'
 import { LOG, SPARKLINE_POINTS } from './constants'

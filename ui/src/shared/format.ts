@@ -1,4 +1,4 @@
-// Texts the island draws from raw figures.
+// Texts both pages draw from raw figures.
 
 const KIB = 1024
 const MIB = 1024 * 1024
