@@ -1,6 +1,7 @@
 import { emit } from '../host'
 
-// Page events between the two windows, with their payloads.
+// Page events between the two windows; payloads are read member by member (boolMember), as
+// anything may arrive on the wire.
 
 export const EVENTS = {
   islandOpacity: 'control-island-opacity',
@@ -20,26 +21,6 @@ export const HOST_EVENTS = {
   systemEvent: 'system-event',
   batteryEvent: 'battery-event',
 } as const
-
-export interface EnabledPayload {
-  enabled: boolean
-}
-export interface OpacityPayload {
-  opacity: number
-}
-export interface ThemePayload {
-  theme: string
-}
-export interface ShowPayload {
-  show: boolean
-}
-export interface VisiblePayload {
-  visible: boolean
-}
-export interface BatteryPayload {
-  state: string
-  percent: number
-}
 
 /** Sends one page event; failures are logged, never thrown, so a setting change is never lost. */
 export async function sendPageEvent(event: string, payload: unknown = null): Promise<void> {
