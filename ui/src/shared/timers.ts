@@ -1,3 +1,5 @@
+import { getCurrentScope, onScopeDispose } from 'vue'
+
 /** Timers of one page, all stopped together at teardown. */
 export class TimerSet {
   private readonly intervals = new Set<ReturnType<typeof setInterval>>()
@@ -34,4 +36,11 @@ export class TimerSet {
     this.intervals.clear()
     this.timeouts.clear()
   }
+}
+
+/** A TimerSet that the calling effect scope clears when it stops. */
+export function useTimers(): TimerSet {
+  const timers = new TimerSet()
+  if (getCurrentScope()) onScopeDispose(() => timers.clear())
+  return timers
 }
