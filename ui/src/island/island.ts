@@ -1,12 +1,13 @@
-import { watch } from 'vue'
-import { commands, listen, type Unlisten } from '../host'
+import { effectScope, watch } from 'vue'
+import { commands } from '../host'
+import { useEventListener, useHostEvent } from '../shared/listeners'
+import { useTimers } from '../shared/timers'
 import { boolMember, EVENTS, HOST_EVENTS } from '../store/events'
 import { hasKey, KEYS, writeBool } from '../store/settings'
 import { dockTaskbar, dockTopCentre } from './docking'
-import { batteryToast, MessageQueue, type ToastType } from './messageQueue'
+import { batteryToast } from './messageQueue'
 import { createPolls } from './polls'
 import { createIslandState, islandViews } from './state'
-import { TimerSet } from '../shared/timers'
 import { useExpansion } from './useExpansion'
 import { useGestures } from './useGestures'
 import { useIslandMenu } from './useIslandMenu'
@@ -15,8 +16,8 @@ import { useNotificationDisplay } from './useNotificationDisplay'
 import { useResizeRequests } from './useResizeRequests'
 import { useRotation } from './useRotation'
 import { useSpectrumReads } from './useSpectrumReads'
+import { useToasts } from './useToasts'
 import { useWindowVisibility } from './useWindowVisibility'
-import { SIZES } from './views'
 
 /** Topmost upkeep, the speed poll and, when asked for, the hardware poll. */
 export const MAIN_TICK_MS = 800
@@ -24,12 +25,25 @@ export const MUSIC_POLL_MS = 2000
 export const NOTIFICATION_POLL_MS = 2500
 export const LATENCY_POLL_MS = 5500
 
-/** The island page's behaviour: its composables joined to the host's events and the timers. */
+/**
+ * The island page's behaviour: its composables joined to the host's events and the timers, all in
+ * one effect scope. Each composable ends its own timers, watchers and listeners with that scope,
+ * so stop() leaves nothing running.
+ */
 export function createIsland() {
+  const scope = effectScope()
+  const inScope: InScope = (work) => (scope.active ? scope.run(work) : undefined)
+  const island = scope.run(() => setUpIsland(inScope))!
+  return { ...island, stop: () => scope.stop() }
+}
+
+/** Runs work in the island's scope, or not at all once the scope has ended. */
+type InScope = <T>(work: () => T) => T | undefined
+
+function setUpIsland(inScope: InScope) {
   const s = createIslandState()
   const v = islandViews(s)
-  const timers = new TimerSet()
-  const unlisteners: Unlisten[] = []
+  const timers = useTimers()
 
   const { requestSize } = useResizeRequests(s, timers)
 
@@ -37,25 +51,13 @@ export function createIsland() {
   const { hide } = visibility
 
   // ---- system messages and notifications --------------------------------------------------
-  const queue = new MessageQueue({
-    canStart: () => !s.notificationShowing,
-    show(entry) {
-      s.toast = { text: entry.text, type: entry.type }
-      s.toastShowing = true
-      void requestSize(SIZES.wide)
-    },
-    hide() {
-      s.toastShowing = false
-      if (!s.notificationShowing && !s.expanded && !s.expanding) void requestSize(v.baseSize())
-    },
-  })
-  const say = (text: string, type: ToastType = 'app') => queue.push(text, type)
+  const { queue, say, next: nextToast } = useToasts(s, v, requestSize)
 
   const notifications = useNotificationDisplay(s, v, timers, {
     requestSize,
     show: () => void visibility.show(),
     hide,
-    next: () => queue.tryStart(),
+    next: nextToast,
   })
   const polls = createPolls({ s, v, queue, ...notifications })
   const spectrum = useSpectrumReads(s, v, timers, () => void polls.spectrumPoll())
@@ -84,9 +86,7 @@ export function createIsland() {
   const menu = useIslandMenu(s, { say, dockTop, hide })
 
   // ---- page and host events ----------------------------------------------------------------
-  function on<T>(event: string, handler: (payload: T) => void) {
-    unlisteners.push(listen<T>(event, handler))
-  }
+  const on = useHostEvent
 
   function onMusicCtl(payload: unknown) {
     const enabled = boolMember(payload, 'enabled')
@@ -149,17 +149,21 @@ export function createIsland() {
   }
 
   // ---- start-up and teardown ---------------------------------------------------------------
-  const onBlur = () => expansion.collapse()
-  const onDocumentContextMenu = (e: Event) => e.preventDefault()
-
   async function start() {
-    window.addEventListener('blur', onBlur)
-    document.addEventListener('contextmenu', onDocumentContextMenu)
+    useEventListener(window, 'blur', () => expansion.collapse())
+    useEventListener(document, 'contextmenu', (e) => e.preventDefault())
+    useEventListener(document, 'mousemove', gestures.onMove)
+    useEventListener(document, 'mouseup', gestures.onRelease)
     listenEarly()
     if (s.rotationOn) rotation.setRotation(true)
     s.currentSize = { ...v.baseSize() }
     await (s.pinned ? dockBottom() : dockTop())
     if (!s.silent) await visibility.show()
+    // The island may have been dropped while it docked: then nothing more starts.
+    inScope(startAfterDocking)
+  }
+
+  function startAfterDocking() {
     on(EVENTS.hardwareMon, (p) => {
       const enabled = boolMember(p, 'enabled')
       if (enabled !== undefined) s.hardwareMode = enabled
@@ -175,21 +179,11 @@ export function createIsland() {
     marquee.start()
   }
 
-  function stop() {
-    window.removeEventListener('blur', onBlur)
-    document.removeEventListener('contextmenu', onDocumentContextMenu)
-    unlisteners.splice(0).forEach((u) => u())
-    spectrum.stop()
-    timers.clear()
-    queue.dispose()
-    visibility.cancel()
-  }
-
   return {
     s,
     v,
-    start,
-    stop,
+    /** Call within the caller's setup or mount: the listeners it adds first join the island's scope. */
+    start: () => inScope(start) ?? Promise.resolve(),
     ...gestures,
     onContextMenu: menu.onContextMenu,
     playPause: () => void polls.playPause(),

@@ -1,4 +1,4 @@
-import { nextTick } from 'vue'
+import { effectScope, nextTick } from 'vue'
 import { describe, expect, it, vi } from 'vitest'
 import { islandFixture, withFakeClock } from './testFixture'
 import { SPECTRUM_POLL_MS, useSpectrumReads } from './useSpectrumReads'
@@ -9,8 +9,8 @@ describe('spectrum reads', () => {
   it('reads only while music plays in the music view, and once more when it stops', async () => {
     const { s, v, timers } = islandFixture()
     const read = vi.fn()
-    const reads = useSpectrumReads(s, v, timers, read)
-    reads.start()
+    const scope = effectScope()
+    scope.run(() => useSpectrumReads(s, v, timers, read).start())
     expect(read).toHaveBeenCalledTimes(1) // at rest from the start
     vi.advanceTimersByTime(10 * SPECTRUM_POLL_MS)
     expect(read).toHaveBeenCalledTimes(1)
@@ -29,7 +29,7 @@ describe('spectrum reads', () => {
 
     s.playing = true
     await nextTick()
-    reads.stop()
+    scope.stop()
     vi.advanceTimersByTime(10 * SPECTRUM_POLL_MS)
     expect(read).toHaveBeenCalledTimes(6)
   })

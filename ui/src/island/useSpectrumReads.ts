@@ -1,4 +1,5 @@
 import { watch } from 'vue'
+import { tryOnScopeDispose } from '../shared/scope'
 import type { IslandState, IslandViews } from './state'
 import type { TimerSet } from '../shared/timers'
 
@@ -15,11 +16,12 @@ export function useSpectrumReads(
   timers: TimerSet,
   read: () => void,
 ) {
-  let stopWatch = () => {}
   let stopReads = () => {}
+  tryOnScopeDispose(() => stopReads())
   return {
+    /** The watcher belongs to the scope that is current here, and ends with it. */
     start() {
-      stopWatch = watch(
+      watch(
         () => s.playing && v.musicActive.value,
         (reading) => {
           stopReads()
@@ -28,10 +30,6 @@ export function useSpectrumReads(
         },
         { immediate: true },
       )
-    },
-    stop() {
-      stopWatch()
-      stopReads()
     },
   }
 }

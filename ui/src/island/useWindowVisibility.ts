@@ -1,6 +1,7 @@
 // Who shows and hides the island: start-up, the main panel's switch, silent message mode and the
 // menu. Showing shows the window first; hiding hides it after the shrink-out.
 import { shell } from '../host'
+import { tryOnScopeDispose } from '../shared/scope'
 import { boolMember, EVENTS, sendPageEvent } from '../store/events'
 import type { IslandState } from './state'
 import type { TimerSet } from '../shared/timers'
@@ -14,6 +15,8 @@ export function useWindowVisibility(s: IslandState, timers: TimerSet) {
     shell.hideWindow().catch((e) => console.error('隐藏窗口失败:', e))
     void sendPageEvent(EVENTS.islandStatusSync, { visible: false })
   })
+  // A running spring-in or shrink-out stops drawing with the scope.
+  tryOnScopeDispose(() => visibility.cancel())
   const hide = () => visibility.set(false)
 
   async function show() {
@@ -52,5 +55,5 @@ export function useWindowVisibility(s: IslandState, timers: TimerSet) {
     timers.after(SHOW_FLAG_DELAY_MS, () => visibility.set(true))
   }
 
-  return { show, hide, onMsgMode, onVisibility, cancel: () => visibility.cancel() }
+  return { show, hide, onMsgMode, onVisibility }
 }

@@ -1,10 +1,6 @@
 // Listeners that end with the effect scope that registered them.
-import { getCurrentScope, onScopeDispose } from 'vue'
 import { listen } from '../host'
-
-const onDispose = (stop: () => void) => {
-  if (getCurrentScope()) onScopeDispose(stop)
-}
+import { tryOnScopeDispose } from './scope'
 
 /** A DOM listener, removed when the calling scope stops; also returns its own remover. */
 export function useEventListener<K extends keyof WindowEventMap>(
@@ -15,13 +11,13 @@ export function useEventListener<K extends keyof WindowEventMap>(
   const listener = handler as EventListener
   target.addEventListener(type, listener)
   const stop = () => target.removeEventListener(type, listener)
-  onDispose(stop)
+  tryOnScopeDispose(stop)
   return stop
 }
 
 /** A page or host event, unlistened when the calling scope stops. */
 export function useHostEvent<T = unknown>(event: string, handler: (payload: T) => void): () => void {
   const stop = listen<T>(event, handler)
-  onDispose(stop)
+  tryOnScopeDispose(stop)
   return stop
 }

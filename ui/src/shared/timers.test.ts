@@ -28,13 +28,15 @@ describe('timer set', () => {
     expect(vi.getTimerCount()).toBe(0)
   })
 
-  it('is cleared when the scope that made it stops', () => {
+  it('is closed when the scope that made it stops: no timer runs, none starts', () => {
     const scope = effectScope()
     const timers = scope.run(() => useTimers())!
     const work = vi.fn()
     timers.every(10, work)
     timers.after(10, work)
     scope.stop()
+    timers.every(10, work)
+    timers.after(10, work)
     vi.advanceTimersByTime(100)
     expect(work).not.toHaveBeenCalled()
     expect(vi.getTimerCount()).toBe(0)

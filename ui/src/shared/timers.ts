@@ -1,11 +1,13 @@
-import { getCurrentScope, onScopeDispose } from 'vue'
+import { tryOnScopeDispose } from './scope'
 
 /** Timers of one page, all stopped together at teardown. */
 export class TimerSet {
+  private closed = false
   private readonly intervals = new Set<ReturnType<typeof setInterval>>()
   private readonly timeouts = new Set<ReturnType<typeof setTimeout>>()
 
   every(ms: number, work: () => void) {
+    if (this.closed) return () => {}
     const id = setInterval(work, ms)
     this.intervals.add(id)
     return () => {
@@ -15,6 +17,7 @@ export class TimerSet {
   }
 
   after(ms: number, work: () => void) {
+    if (this.closed) return () => {}
     const id = setTimeout(() => {
       this.timeouts.delete(id)
       work()
@@ -36,11 +39,17 @@ export class TimerSet {
     this.intervals.clear()
     this.timeouts.clear()
   }
+
+  /** Clears every timer and refuses new ones: work still in flight at teardown starts nothing. */
+  close() {
+    this.clear()
+    this.closed = true
+  }
 }
 
-/** A TimerSet that the calling effect scope clears when it stops. */
+/** A TimerSet that the calling effect scope closes when it stops. */
 export function useTimers(): TimerSet {
   const timers = new TimerSet()
-  if (getCurrentScope()) onScopeDispose(() => timers.clear())
+  tryOnScopeDispose(() => timers.close())
   return timers
 }

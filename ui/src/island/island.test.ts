@@ -1,0 +1,114 @@
+import { nextTick } from 'vue'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
+import { KEYS } from '../store/settings'
+import { createIsland, LATENCY_POLL_MS } from './island'
+import { withFakeClock } from './testFixture'
+
+const ANSWERS: Record<string, unknown> = {
+  get_network_stats: [1000, 1000],
+  get_network_latency: 20,
+  get_hardware_stats: [12, 1, 4],
+  get_audio_spectrum: [0.5, 0.5, 0.5, 0.5, 0.5],
+  fetch_netease_music_info: ['歌', '人', true],
+  get_random_cover_url: '',
+  fetch_latest_notification: null,
+  window_current_monitor: { x: 0, y: 0, width: 1920, height: 1080, scale: 1 },
+  window_inner_size: { width: 200, height: 40 },
+}
+
+/** A scripted host: every command is counted, every listener is kept until it is unlistened. */
+function fakePage(settings: Record<string, string>) {
+  const commands: string[] = []
+  const hostListeners = new Map<string, Set<(payload: unknown) => void>>()
+  const domListeners = new Set<string>()
+  const target = (name: string) => {
+    const t = new EventTarget()
+    return Object.assign(t, {
+      addEventListener: (type: string, l: EventListener) => {
+        domListeners.add(`${name}:${type}`)
+        EventTarget.prototype.addEventListener.call(t, type, l)
+      },
+      removeEventListener: (type: string, l: EventListener) => {
+        domListeners.delete(`${name}:${type}`)
+        EventTarget.prototype.removeEventListener.call(t, type, l)
+      },
+    })
+  }
+  const store = new Map(Object.entries(settings))
+  vi.stubGlobal('localStorage', {
+    getItem: (k: string) => store.get(k) ?? null,
+    setItem: (k: string, value: string) => void store.set(k, String(value)),
+  })
+  vi.stubGlobal('performance', { now: () => Date.now() })
+  vi.stubGlobal('requestAnimationFrame', (step: () => void) => setTimeout(step, 16))
+  vi.stubGlobal('document', target('document'))
+  vi.stubGlobal(
+    'window',
+    Object.assign(target('window'), {
+      devicePixelRatio: 1,
+      __TWL__: {
+        label: 'widget',
+        async invoke(name: string) {
+          commands.push(name)
+          return ANSWERS[name] ?? null
+        },
+        listen(event: string, handler: (payload: unknown) => void) {
+          const set = hostListeners.get(event) ?? new Set()
+          hostListeners.set(event, set.add(handler))
+          return () => set.delete(handler)
+        },
+        async emit() {},
+      },
+    }),
+  )
+  const listening = () => [...hostListeners.values()].reduce((n, set) => n + set.size, 0)
+  const fire = (event: string, payload: unknown) => hostListeners.get(event)?.forEach((h) => h(payload))
+  return { commands, domListeners, listening, fire }
+}
+
+// Every poll and cycle on: the music, hardware and rotation timers all run.
+const BUSY = { [KEYS.musicCtrl]: 'true', [KEYS.hardwareMon]: 'true', [KEYS.rotationMode]: 'true' }
+
+describe('island teardown', () => {
+  withFakeClock()
+  beforeEach(() => vi.spyOn(console, 'error').mockImplementation(() => {}))
+
+  it('stopping the island ends every timer, watcher and listener', async () => {
+    const page = fakePage(BUSY)
+    const island = createIsland()
+    void island.start()
+    await vi.advanceTimersByTimeAsync(LATENCY_POLL_MS + 100)
+    // Running: polls reach the host, the page and host events are heard, a message takes the capsule.
+    expect(page.commands).toEqual(expect.arrayContaining(['get_network_stats', 'get_audio_spectrum', 'fetch_netease_music_info']))
+    expect(page.listening()).toBeGreaterThan(0)
+    expect([...page.domListeners].sort()).toEqual(['document:contextmenu', 'document:mousemove', 'document:mouseup', 'window:blur'])
+    page.fire('system-event', '已锁定')
+    await nextTick()
+    expect(island.s.toastShowing).toBe(true)
+
+    island.stop()
+    const sent = page.commands.length
+    await vi.advanceTimersByTimeAsync(60_000)
+    expect(page.commands.slice(sent)).toEqual([])
+    expect(page.listening()).toBe(0)
+    expect(page.domListeners.size).toBe(0)
+    expect(vi.getTimerCount()).toBe(0)
+    // The view watchers are gone too: a change no longer asks for a size.
+    island.s.hardwareMode = false
+    island.s.musicMode = false
+    await nextTick()
+    expect(page.commands.length).toBe(sent)
+  })
+
+  it('an island dropped while it docks starts nothing afterwards', async () => {
+    const page = fakePage(BUSY)
+    const island = createIsland()
+    void island.start()
+    island.stop()
+    await vi.advanceTimersByTimeAsync(60_000)
+    expect(page.commands).toEqual([])
+    expect(page.listening()).toBe(0)
+    expect(page.domListeners.size).toBe(0)
+    expect(vi.getTimerCount()).toBe(0)
+  })
+})
