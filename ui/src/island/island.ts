@@ -1,4 +1,4 @@
-import { effectScope, watch } from 'vue'
+import { effectScope, readonly, watch } from 'vue'
 import { commands } from '../host'
 import { useEventListener, useHostEvent } from '../shared/listeners'
 import { useTimers } from '../shared/timers'
@@ -189,6 +189,7 @@ function setUpIsland(inScope: InScope) {
     playPause: () => void polls.playPause(),
     prev: () => polls.skip('prev'),
     next: () => polls.skip('next'),
+    marquee: readonly(marquee.marquee),
     setMarqueeElements: marquee.setElements,
   }
 }

@@ -57,7 +57,6 @@ export function createIslandState() {
     menuOpen: false,
     currentSize: { ...SIZES.small } as LogicalSize,
     dragLock: false,
-    marquee: null as { distance: number; periodSeconds: number } | null,
   })
 }
 

@@ -17,12 +17,12 @@ describe('marquee', () => {
     m.setElements(elements(300, 200))
     m.start()
     vi.advanceTimersByTime(MARQUEE_SETTLE_MS - 1)
-    expect(s.marquee).toBeNull()
+    expect(m.marquee.value).toBeNull()
     vi.advanceTimersByTime(1)
-    expect(s.marquee).toEqual({ distance: 120, periodSeconds: 120 / 30 / 0.6 })
-    s.marquee = null
+    expect(m.marquee.value).toEqual({ distance: 120, periodSeconds: 120 / 30 / 0.6 })
+    m.marquee.value = null
     vi.advanceTimersByTime(MARQUEE_FIRST_MEASURE_MS - MARQUEE_SETTLE_MS)
-    expect(s.marquee).not.toBeNull()
+    expect(m.marquee.value).not.toBeNull()
   })
 
   it('measures again 100 ms after the line, the shown view or the expansion changes', async () => {
@@ -30,33 +30,33 @@ describe('marquee', () => {
     const m = useMarquee(s, v, timers)
     m.setElements(elements(180, 200))
     vi.advanceTimersByTime(MARQUEE_SETTLE_MS)
-    expect(s.marquee).toBeNull()
+    expect(m.marquee.value).toBeNull()
 
     m.setElements(elements(400, 200))
     vi.runAllTimers()
     s.expanded = true
     await Promise.resolve() // the watcher runs before the next render
     vi.advanceTimersByTime(MARQUEE_SETTLE_MS)
-    expect(s.marquee).toBeNull() // it fits the expanded view
+    expect(m.marquee.value).toBeNull() // it fits the expanded view
 
     s.expanded = false
     await Promise.resolve()
     vi.advanceTimersByTime(MARQUEE_SETTLE_MS)
-    expect(s.marquee?.distance).toBe(220)
+    expect(m.marquee.value?.distance).toBe(220)
 
     s.notificationShowing = true // the music view is covered
     await Promise.resolve()
     vi.advanceTimersByTime(MARQUEE_SETTLE_MS)
-    expect(s.marquee).toBeNull()
+    expect(m.marquee.value).toBeNull()
   })
 
   it('no view, no scrolling', () => {
     const { s, v, timers } = islandFixture({ twl_music_ctrl: 'true' })
     const m = useMarquee(s, v, timers)
-    s.marquee = { distance: 1, periodSeconds: 4.5 }
+    m.marquee.value = { distance: 1, periodSeconds: 4.5 }
     m.setElements(null)
     m.start()
     vi.runAllTimers()
-    expect(s.marquee).toBeNull()
+    expect(m.marquee.value).toBeNull()
   })
 })

@@ -1,5 +1,5 @@
 // Measures whether the music view's line overflows its box and how the marquee then scrolls it.
-import { watch } from 'vue'
+import { shallowRef, watch } from 'vue'
 import { marqueePlan } from './marquee'
 import type { IslandState, IslandViews } from './state'
 import type { TimerSet } from '../shared/timers'
@@ -11,22 +11,31 @@ export const MARQUEE_FIRST_MEASURE_MS = 700
 
 export type MarqueeElements = () => { box: HTMLElement; line: HTMLElement } | null
 
-export function useMarquee(s: IslandState, v: IslandViews, timers: TimerSet) {
+export type MarqueePlan = { distance: number; periodSeconds: number } | null
+
+/** Owns the scroll plan of the music line; reads the line and whether the music view shows. */
+export function useMarquee(
+  s: Readonly<Pick<IslandState, 'lineText' | 'expanded'>>,
+  v: Pick<IslandViews, 'activeView'>,
+  timers: TimerSet,
+) {
   let elements: MarqueeElements | null = null
+  const marquee = shallowRef<MarqueePlan>(null)
 
   function measure() {
     const els = elements?.()
     if (!els || v.activeView.value !== 'music' || s.expanded) {
-      s.marquee = null
+      marquee.value = null
       return
     }
-    s.marquee = marqueePlan(els.line.scrollWidth, els.box.clientWidth)
+    marquee.value = marqueePlan(els.line.scrollWidth, els.box.clientWidth)
   }
   const schedule = (ms: number) => timers.after(ms, measure)
 
   watch([() => s.lineText, () => v.activeView.value === 'music', () => s.expanded], () => schedule(MARQUEE_SETTLE_MS))
 
   return {
+    marquee,
     start: () => schedule(MARQUEE_FIRST_MEASURE_MS),
     setElements(get: MarqueeElements | null) {
       elements = get
