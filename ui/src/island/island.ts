@@ -1,4 +1,4 @@
-import { effectScope, readonly, watch } from 'vue'
+import { effectScope, reactive, readonly, toRefs, watch } from 'vue'
 import { commands } from '../host'
 import { useEventListener, useHostEvent } from '../shared/listeners'
 import { useTimers } from '../shared/timers'
@@ -45,7 +45,8 @@ function setUpIsland(inScope: InScope) {
   const v = islandViews(s)
   const timers = useTimers()
 
-  const { requestSize } = useResizeRequests(s, timers)
+  const resize = useResizeRequests(s, timers)
+  const { requestSize } = resize
 
   const visibility = useWindowVisibility(s, timers)
   const { hide } = visibility
@@ -78,11 +79,11 @@ function setUpIsland(inScope: InScope) {
   const rotation = useRotation(s, v, timers)
 
   // ---- placement ---------------------------------------------------------------------------
-  const currentSize = () => s.currentSize
+  const currentSize = () => resize.currentSize.value
   const dockTop = () => dockTopCentre((ms) => timers.wait(ms), currentSize)
   const dockBottom = () => dockTaskbar((ms) => timers.wait(ms), currentSize)
 
-  const gestures = useGestures(s, expansion)
+  const gestures = useGestures(readonly(reactive({ ...toRefs(s), dragLock: resize.dragLock })), expansion)
   const menu = useIslandMenu(s, { say, dockTop, hide })
 
   // ---- page and host events ----------------------------------------------------------------
@@ -156,7 +157,7 @@ function setUpIsland(inScope: InScope) {
     useEventListener(document, 'mouseup', gestures.onRelease)
     listenEarly()
     if (s.rotationOn) rotation.setRotation(true)
-    s.currentSize = { ...v.baseSize() }
+    resize.assumeSize(v.baseSize())
     await (s.pinned ? dockBottom() : dockTop())
     if (!s.silent) await visibility.show()
     // The island may have been dropped while it docked: then nothing more starts.
@@ -170,11 +171,7 @@ function setUpIsland(inScope: InScope) {
     })
     startTimers()
     on(EVENTS.islandVisibility, (p) => void visibility.onVisibility(p))
-    on<unknown>(HOST_EVENTS.islandResize, (p) => {
-      if (Array.isArray(p) && typeof p[0] === 'number' && typeof p[1] === 'number') {
-        s.currentSize = { width: p[0], height: p[1] }
-      }
-    })
+    on(HOST_EVENTS.islandResize, resize.onResized)
     spectrum.start()
     marquee.start()
   }

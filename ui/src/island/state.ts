@@ -4,7 +4,7 @@ import type { LatencyState } from './latency'
 import type { ToastType } from './messageQueue'
 import type { AppIcon } from './notificationView'
 import { idleLine, playerDisplayName } from './players'
-import { activeView, baseSize, capsuleColours, modeView, musicIsActiveMode, opacityAlpha, SIZES, type LogicalSize } from './views'
+import { activeView, baseSize, capsuleColours, modeView, musicIsActiveMode, opacityAlpha } from './views'
 
 export const IDLE_SPECTRUM = [0.35, 0.35, 0.35, 0.35, 0.35]
 
@@ -55,15 +55,13 @@ export function createIslandState() {
     capsuleScale: 0,
     capsuleOpacity: 0,
     menuOpen: false,
-    currentSize: { ...SIZES.small } as LogicalSize,
-    dragLock: false,
   })
 }
 
 export type IslandState = ReturnType<typeof createIslandState>
 
 /** The music view is opening or open, or a notification or system message covers the views. */
-export const capsuleBusy = (s: IslandState) => s.expanded || s.expanding || s.notificationShowing || s.toastShowing
+export const capsuleBusy = (s: Readonly<Pick<IslandState, 'expanded' | 'expanding' | 'notificationShowing' | 'toastShowing'>>) => s.expanded || s.expanding || s.notificationShowing || s.toastShowing
 
 export function islandViews(s: IslandState) {
   const alpha = computed(() => opacityAlpha(s.opacity))

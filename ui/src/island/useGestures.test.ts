@@ -1,3 +1,4 @@
+import { reactive, toRefs } from 'vue'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { islandFixture } from './testFixture'
 import type { Expansion } from './useExpansion'
@@ -13,7 +14,9 @@ const mouse = (x: number, y: number, { button = 0, onButton = false } = {}) =>
 function setup(settings: Record<string, string> = {}) {
   const f = islandFixture(settings)
   const expansion = { expand: vi.fn(), collapse: vi.fn(() => true), keepOpen: vi.fn() } satisfies Expansion
-  return { ...f, expansion, g: useGestures(f.s, expansion) }
+  // The island joins its state with the resize requests' drag lock the same way.
+  const view = reactive({ ...toRefs(f.s), dragLock: false })
+  return { ...f, view, expansion, g: useGestures(view, expansion) }
 }
 
 describe('capsule gestures', () => {
@@ -32,8 +35,8 @@ describe('capsule gestures', () => {
     ['under a system message', {}, { toastShowing: true }, [20, 0], 0],
     ['while the view expands', {}, { expanding: true }, [20, 0], 0],
   ])('press and move: %s', (_, settings, state, [dx, dy], drags) => {
-    const { s, g } = setup(settings)
-    Object.assign(s, state)
+    const { view, g } = setup(settings)
+    Object.assign(view, state)
     g.onPress(mouse(50, 20))
     g.onMove(mouse(50 + dx, 20 + dy))
     g.onMove(mouse(50 + dx, 20 + dy)) // a drag starts once per press

@@ -7,7 +7,14 @@ import type { Expansion } from './useExpansion'
 
 const onMediaButton = (e: Event) => !!(e.target as Element | null)?.closest?.('.ctl-btn')
 
-export function useGestures(s: IslandState, expansion: Expansion) {
+/** What a press and move reads: the covers, the placement flags and the resize drag lock. */
+export type GestureInputs = Readonly<
+  Pick<IslandState, 'expanded' | 'expanding' | 'notificationShowing' | 'toastShowing' | 'pinned' | 'locked'> & {
+    dragLock: boolean
+  }
+>
+
+export function useGestures(s: GestureInputs, expansion: Expansion) {
   let armed = false
   let pressPoint: Point | null = null
 

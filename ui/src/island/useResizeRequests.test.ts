@@ -21,7 +21,7 @@ describe('resize requests', () => {
 
   it('animates from the inner size in logical pixels to the target, pinned or not', async () => {
     const { s, timers } = islandFixture({ twl_pin_taskbar: 'true' })
-    const { requestSize } = useResizeRequests(s, timers)
+    const { requestSize, currentSize } = useResizeRequests(s, timers)
     await requestSize({ width: 360, height: 65 })
     expect(host.startIslandAnimation).toHaveBeenCalledWith({
       startWidth: 150,
@@ -30,20 +30,20 @@ describe('resize requests', () => {
       targetHeight: 65,
       isPinned: true,
     })
-    expect(s.currentSize).toEqual({ width: 150, height: 34 })
+    expect(currentSize.value).toEqual({ width: 150, height: 34 })
   })
 
   it('holds the drag lock for 500 ms after the newest request', async () => {
     const { s, timers } = islandFixture()
-    const { requestSize } = useResizeRequests(s, timers)
+    const { requestSize, dragLock } = useResizeRequests(s, timers)
     await requestSize({ width: 260, height: 42 })
-    expect(s.dragLock).toBe(true)
+    expect(dragLock.value).toBe(true)
     await vi.advanceTimersByTimeAsync(300)
     await requestSize({ width: 150, height: 34 })
     await vi.advanceTimersByTimeAsync(DRAG_LOCK_MS - 1)
-    expect(s.dragLock).toBe(true)
+    expect(dragLock.value).toBe(true)
     await vi.advanceTimersByTimeAsync(1)
-    expect(s.dragLock).toBe(false)
+    expect(dragLock.value).toBe(false)
   })
 
   it.each([
@@ -53,8 +53,9 @@ describe('resize requests', () => {
     const err = vi.spyOn(console, 'error').mockImplementation(() => {})
     fail()
     const { s, timers } = islandFixture()
-    await useResizeRequests(s, timers).requestSize({ width: 260, height: 42 })
-    expect(s.dragLock).toBe(false)
+    const { requestSize, dragLock } = useResizeRequests(s, timers)
+    await requestSize({ width: 260, height: 42 })
+    expect(dragLock.value).toBe(false)
     expect(err).toHaveBeenCalledWith('调用原生动画失败:', expect.any(Error))
     err.mockRestore()
   })

@@ -1,14 +1,21 @@
 // Asks the host to animate the island window to a new size, from the size it has now.
+import { readonly, ref } from 'vue'
 import { commands, shell } from '../host'
 import { tryOnScopeDispose } from '../shared/scope'
 import type { IslandState } from './state'
 import type { TimerSet } from '../shared/timers'
-import type { LogicalSize } from './views'
+import { SIZES, type LogicalSize } from './views'
 
 /** How long each request keeps a system drag from starting: the host's animation takes 0.4 s. */
 export const DRAG_LOCK_MS = 500
 
-export function useResizeRequests(s: IslandState, timers: TimerSet) {
+/**
+ * Owns the window's size as the host last reported it and the drag lock that each request holds;
+ * reads only whether the island is pinned.
+ */
+export function useResizeRequests(s: Readonly<Pick<IslandState, 'pinned'>>, timers: TimerSet) {
+  const currentSize = ref<LogicalSize>({ ...SIZES.small })
+  const dragLock = ref(false)
   let cancelDragLockTimer = () => {}
   // A request still reading the size when the island is dropped does not animate the window.
   let live = true
@@ -16,9 +23,9 @@ export function useResizeRequests(s: IslandState, timers: TimerSet) {
 
   /** The current size changes only when the host reports the size it reached ("island-resize"). */
   async function requestSize(target: LogicalSize) {
-    s.dragLock = true
+    dragLock.value = true
     cancelDragLockTimer()
-    cancelDragLockTimer = timers.after(DRAG_LOCK_MS, () => (s.dragLock = false))
+    cancelDragLockTimer = timers.after(DRAG_LOCK_MS, () => (dragLock.value = false))
     try {
       const inner = await shell.innerSize()
       if (!live) return
@@ -33,11 +40,21 @@ export function useResizeRequests(s: IslandState, timers: TimerSet) {
     } catch (e) {
       console.error('调用原生动画失败:', e)
       cancelDragLockTimer()
-      s.dragLock = false
+      dragLock.value = false
     }
   }
 
-  return { requestSize }
+  /** "island-resize": the size the host's animation reached, in logical pixels. */
+  function onResized(p: unknown) {
+    if (Array.isArray(p) && typeof p[0] === 'number' && typeof p[1] === 'number') {
+      currentSize.value = { width: p[0], height: p[1] }
+    }
+  }
+
+  /** Before the first docking, the window is taken to have the size the views ask for. */
+  const assumeSize = (size: LogicalSize) => (currentSize.value = { ...size })
+
+  return { requestSize, currentSize: readonly(currentSize), dragLock: readonly(dragLock), onResized, assumeSize }
 }
 
 export type RequestSize = ReturnType<typeof useResizeRequests>['requestSize']
