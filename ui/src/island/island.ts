@@ -132,7 +132,7 @@ function setUpIsland(inScope: InScope) {
 
   // ---- timers ------------------------------------------------------------------------------
   function mainTick() {
-    if (s.pinned && s.visible && !s.menuOpen) commands.forceWindowTopmost().catch(() => {})
+    if (s.pinned && s.visible && !menu.open.value) commands.forceWindowTopmost().catch(() => {})
     void polls.speedPoll()
     if (s.hardwareMode || s.rotationOn) void polls.hardwarePoll()
   }

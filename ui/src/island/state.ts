@@ -54,7 +54,6 @@ export function createIslandState() {
     displayed: false,
     capsuleScale: 0,
     capsuleOpacity: 0,
-    menuOpen: false,
   })
 }
 

@@ -47,14 +47,14 @@ describe('island context menu', () => {
     const { s, menu } = setup()
     let openWhileShown = false
     host.menuPopup.mockImplementation(async () => {
-      openWhileShown = s.menuOpen
+      openWhileShown = menu.open.value
       return null
     })
     const e = rightClick()
     await menu.onContextMenu(e)
     expect(e.preventDefault).toHaveBeenCalled()
     expect(host.menuPopup).toHaveBeenCalledWith(menuItems(s), 30, 15)
-    expect([openWhileShown, s.menuOpen]).toEqual([true, false])
+    expect([openWhileShown, menu.open.value]).toEqual([true, false])
   })
 
   it.each([['expanded'], ['expanding'], ['notificationShowing'], ['toastShowing']])('nothing pops up while %s', async (key) => {
@@ -94,10 +94,10 @@ describe('island context menu', () => {
   it('a failing menu is logged and leaves the menu-open state off', async () => {
     const err = vi.spyOn(console, 'error').mockImplementation(() => {})
     host.menuPopup.mockRejectedValue(new Error('no menu'))
-    const { s, said, menu } = setup()
+    const { said, menu } = setup()
     await menu.onContextMenu(rightClick())
     expect(err).toHaveBeenCalledWith('菜单弹出失败:', expect.any(Error))
-    expect(s.menuOpen).toBe(false)
+    expect(menu.open.value).toBe(false)
     expect(said).toEqual([])
     err.mockRestore()
   })

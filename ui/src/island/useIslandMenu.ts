@@ -1,4 +1,5 @@
 // The capsule's context menu: five items built from the state at the moment of the right click.
+import { readonly, ref } from 'vue'
 import { shell } from '../host'
 import { EVENTS, sendPageEvent } from '../store/events'
 import { KEYS, writeBool } from '../store/settings'
@@ -32,20 +33,22 @@ export function menuItems(s: IslandState) {
   ]
 }
 
+/** Owns whether the menu is up; toggles the glow and lock settings it offers. */
 export function useIslandMenu(s: IslandState, fx: MenuEffects) {
+  const open = ref(false)
   async function onContextMenu(e: MouseEvent) {
     e.preventDefault()
     if (capsuleBusy(s)) return
     const items = menuItems(s)
     let choice: string | null
-    s.menuOpen = true
+    open.value = true
     try {
       choice = await shell.menuPopup(items, e.clientX, e.clientY)
     } catch (err) {
       console.error('菜单弹出失败:', err)
       return
     } finally {
-      s.menuOpen = false
+      open.value = false
     }
     await runMenuAction(choice)
   }
@@ -78,5 +81,5 @@ export function useIslandMenu(s: IslandState, fx: MenuEffects) {
     }
   }
 
-  return { onContextMenu }
+  return { onContextMenu, open: readonly(open) }
 }
