@@ -59,7 +59,7 @@ function setUpIsland(inScope: InScope) {
     show: () => void visibility.show(),
     hide,
     next: nextToast,
-  })
+  }, visibility.state)
   const polls = createPolls({ s, v, queue, ...notifications })
   const spectrum = useSpectrumReads(s, v, timers, () => void polls.spectrumPoll())
 
@@ -132,7 +132,7 @@ function setUpIsland(inScope: InScope) {
 
   // ---- timers ------------------------------------------------------------------------------
   function mainTick() {
-    if (s.pinned && s.visible && !menu.open.value) commands.forceWindowTopmost().catch(() => {})
+    if (s.pinned && visibility.state.visible && !menu.open.value) commands.forceWindowTopmost().catch(() => {})
     void polls.speedPoll()
     if (s.hardwareMode || s.rotationOn) void polls.hardwarePoll()
   }
@@ -159,7 +159,7 @@ function setUpIsland(inScope: InScope) {
     if (s.rotationOn) rotation.setRotation(true)
     resize.assumeSize(v.baseSize())
     await (s.pinned ? dockBottom() : dockTop())
-    if (!s.silent) await visibility.show()
+    if (!visibility.state.silent) await visibility.show()
     // The island may have been dropped while it docked: then nothing more starts.
     inScope(startAfterDocking)
   }
@@ -188,6 +188,7 @@ function setUpIsland(inScope: InScope) {
     next: () => polls.skip('next'),
     marquee: readonly(marquee.marquee),
     setMarqueeElements: marquee.setElements,
+    capsule: visibility.state,
   }
 }
 

@@ -19,7 +19,6 @@ export function createIslandState() {
     hardwareMode: readBool(KEYS.hardwareMon),
     rotationOn: readBool(KEYS.rotationMode),
     rotationIndex: 0,
-    silent: readBool(KEYS.msgMode),
     pinned: readBool(KEYS.pinTaskbar),
     locked: readBool(KEYS.positionLocked),
 
@@ -48,12 +47,6 @@ export function createIslandState() {
 
     notification: { title: '', appName: '', body: '', icon: 'logo' as AppIcon },
     toast: { text: '', type: 'app' as ToastType },
-
-    visible: false,
-    /** The capsule is drawn from the start of a show until the end of a hide. */
-    displayed: false,
-    capsuleScale: 0,
-    capsuleOpacity: 0,
   })
 }
 

@@ -1,3 +1,4 @@
+import { reactive } from 'vue'
 import { describe, expect, it, vi } from 'vitest'
 import { islandFixture, withFakeClock } from './testFixture'
 import { NOTIFICATION_SHOW_MS, SILENT_HIDE_MS, useNotificationDisplay } from './useNotificationDisplay'
@@ -7,24 +8,25 @@ function setup(settings: Record<string, string> = {}) {
   const f = islandFixture(settings)
   const log: string[] = []
   const at = (what: string) => log.push(`${what} @${Date.now()}`)
+  const capsule = reactive({ silent: settings.twl_msg_mode === 'true', visible: false })
   const n = useNotificationDisplay(f.s, f.v, f.timers, {
     requestSize: async (t: LogicalSize) => void at(`${t.width}x${t.height}`),
     show: () => {
-      f.s.visible = true
+      capsule.visible = true
       at('show')
     },
     hide: () => {
-      f.s.visible = false
+      capsule.visible = false
       at('hide')
     },
     next: () => at('next'),
-  })
+  }, capsule)
   /** What a notification poll does with a new notification. */
   const arrive = () => {
     if (!f.s.notificationShowing) n.onNotificationStart()
     n.restartNotificationTimer()
   }
-  return { ...f, log, arrive }
+  return { ...f, capsule, log, arrive }
 }
 
 describe('notification display', () => {
@@ -51,12 +53,12 @@ describe('notification display', () => {
   })
 
   it('wakes a silent island and hides it 600 ms after the end, unless another one came', () => {
-    const { s, log, arrive } = setup({ twl_msg_mode: 'true' })
+    const { capsule, log, arrive } = setup({ twl_msg_mode: 'true' })
     arrive()
     vi.advanceTimersByTime(NOTIFICATION_SHOW_MS + SILENT_HIDE_MS - 100)
     arrive() // 100 ms before the hide: the island stays
     vi.advanceTimersByTime(100)
-    expect(s.visible).toBe(true)
+    expect(capsule.visible).toBe(true)
     vi.advanceTimersByTime(NOTIFICATION_SHOW_MS + SILENT_HIDE_MS)
     expect(log).toEqual([
       'show @0',

@@ -20,13 +20,22 @@ export interface NotificationEffects {
   next(): void
 }
 
-export function useNotificationDisplay(s: IslandState, v: IslandViews, timers: TimerSet, fx: NotificationEffects) {
+/** What the window visibility tells a notification: whether the island is silent or shown. */
+export type CapsuleMode = Readonly<{ silent: boolean; visible: boolean }>
+
+export function useNotificationDisplay(
+  s: IslandState,
+  v: IslandViews,
+  timers: TimerSet,
+  fx: NotificationEffects,
+  capsule: CapsuleMode,
+) {
   let cancelTimer = () => {}
 
   /** A notification begins to show (its texts already filled). */
   function onNotificationStart() {
     s.notificationShowing = true
-    if (s.silent && !s.visible) fx.show()
+    if (capsule.silent && !capsule.visible) fx.show()
     // Pinned to the taskbar, the notification shows inside the current size.
     if (!s.pinned) void fx.requestSize(SIZES.notification)
   }
@@ -37,7 +46,7 @@ export function useNotificationDisplay(s: IslandState, v: IslandViews, timers: T
     cancelTimer = timers.after(NOTIFICATION_SHOW_MS, () => {
       s.notificationShowing = false
       void fx.requestSize(v.baseSize())
-      if (s.silent) {
+      if (capsule.silent) {
         timers.after(SILENT_HIDE_MS, () => {
           if (!s.notificationShowing) fx.hide()
         })

@@ -17,7 +17,8 @@ vi.mock('../host', () => {
 
 function setup(settings: Record<string, string> = {}) {
   const f = islandFixture(settings)
-  return { ...f, w: useWindowVisibility(f.s, f.timers) }
+  const w = useWindowVisibility(f.s, f.timers)
+  return { ...f, w, c: w.state }
 }
 
 describe('island visibility', () => {
@@ -31,18 +32,18 @@ describe('island visibility', () => {
   })
 
   it('the main panel switch: show, always on top, the flag 40 ms later; off hides after the shrink-out', async () => {
-    const { s, w } = setup()
+    const { c, w } = setup()
     await w.onVisibility({ show: true })
     expect(host.calls).toEqual(['window_show @0', 'window_set_always_on_top [true] @0'])
     await vi.advanceTimersByTimeAsync(SHOW_FLAG_DELAY_MS - 1)
-    expect(s.visible).toBe(false)
+    expect(c.visible).toBe(false)
     await vi.advanceTimersByTimeAsync(1)
-    expect([s.visible, s.displayed]).toEqual([true, true])
+    expect([c.visible, c.displayed]).toEqual([true, true])
     await vi.advanceTimersByTimeAsync(700)
-    expect([s.capsuleScale, s.capsuleOpacity]).toEqual([1, 1])
+    expect([c.capsuleScale, c.capsuleOpacity]).toEqual([1, 1])
     await w.onVisibility({ show: false })
     await vi.advanceTimersByTimeAsync(400)
-    expect([s.visible, s.displayed, s.capsuleOpacity]).toEqual([false, false, 0])
+    expect([c.visible, c.displayed, c.capsuleOpacity]).toEqual([false, false, 0])
     expect(host.calls.slice(2).map((c) => c.replace(/ @\d+$/, ''))).toEqual([
       'window_hide',
       'emit ["island-status-sync",{"visible":false}]',
@@ -52,28 +53,28 @@ describe('island visibility', () => {
   })
 
   it('silent mode hides unless a notification shows; leaving it shows and tells the main panel', async () => {
-    const { s, w } = setup()
+    const { s, c, w } = setup()
     await w.show()
     s.notificationShowing = true
     w.onMsgMode({ enabled: true })
-    expect([s.silent, s.visible]).toEqual([true, true])
+    expect([c.silent, c.visible]).toEqual([true, true])
     s.notificationShowing = false
     w.onMsgMode({ enabled: true })
-    expect(s.visible).toBe(false)
+    expect(c.visible).toBe(false)
     host.calls.length = 0
     w.onMsgMode({ enabled: false })
     await vi.advanceTimersByTimeAsync(0)
-    expect([s.silent, s.visible]).toEqual([false, true])
+    expect([c.silent, c.visible]).toEqual([false, true])
     expect(host.calls).toEqual(['window_show @0', 'emit ["island-status-sync",{"visible":true}] @0'])
   })
 
   it('a window that fails to show is logged and the flag still turns on', async () => {
     const err = vi.spyOn(console, 'error').mockImplementation(() => {})
     host.failShow = true
-    const { s, w } = setup()
+    const { c, w } = setup()
     await w.show()
     expect(err).toHaveBeenCalledWith('显示窗口失败:', expect.any(Error))
-    expect(s.visible).toBe(true)
+    expect(c.visible).toBe(true)
     err.mockRestore()
   })
 })

@@ -1,8 +1,10 @@
 // Who shows and hides the island: start-up, the main panel's switch, silent message mode and the
 // menu. Showing shows the window first; hiding hides it after the shrink-out.
+import { reactive, readonly, toRefs } from 'vue'
 import { shell } from '../host'
 import { tryOnScopeDispose } from '../shared/scope'
 import { boolMember, EVENTS, sendPageEvent } from '../store/events'
+import { KEYS, readBool } from '../store/settings'
 import type { IslandState } from './state'
 import type { TimerSet } from '../shared/timers'
 import { createVisibility } from './visibility'
@@ -10,8 +12,13 @@ import { createVisibility } from './visibility'
 /** "control-island-visibility" turns the flag on this long after showing the window. */
 export const SHOW_FLAG_DELAY_MS = 40
 
-export function useWindowVisibility(s: IslandState, timers: TimerSet) {
-  const visibility = createVisibility(s, () => {
+/**
+ * Owns whether the island is shown, how far the capsule is drawn and silent message mode; reads
+ * only whether a notification shows.
+ */
+export function useWindowVisibility(s: Readonly<Pick<IslandState, 'notificationShowing'>>, timers: TimerSet) {
+  const mode = reactive({ silent: readBool(KEYS.msgMode) })
+  const visibility = createVisibility(() => {
     shell.hideWindow().catch((e) => console.error('隐藏窗口失败:', e))
     void sendPageEvent(EVENTS.islandStatusSync, { visible: false })
   })
@@ -32,7 +39,7 @@ export function useWindowVisibility(s: IslandState, timers: TimerSet) {
   function onMsgMode(payload: unknown) {
     const enabled = boolMember(payload, 'enabled')
     if (enabled === undefined) return
-    s.silent = enabled
+    mode.silent = enabled
     if (enabled) {
       if (!s.notificationShowing) hide()
     } else {
@@ -55,5 +62,6 @@ export function useWindowVisibility(s: IslandState, timers: TimerSet) {
     timers.after(SHOW_FLAG_DELAY_MS, () => visibility.set(true))
   }
 
-  return { show, hide, onMsgMode, onVisibility }
+  const state = readonly(reactive({ ...toRefs(visibility.state), ...toRefs(mode) }))
+  return { state, show, hide, onMsgMode, onVisibility }
 }

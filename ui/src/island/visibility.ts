@@ -1,8 +1,18 @@
 import { shrinkOut, SHRINK_OUT_MS, springIn, SPRING_IN_MS } from './motion'
-import type { IslandState } from './state'
+import { reactive } from 'vue'
+
+/** Whether the island is shown and how far the capsule is drawn. */
+export interface CapsuleState {
+  visible: boolean
+  /** The capsule is drawn from the start of a show until the end of a hide. */
+  displayed: boolean
+  capsuleScale: number
+  capsuleOpacity: number
+}
 
 /** Plays the spring-in and shrink-out of the capsule; a newer animation cancels an older one. */
-export function createVisibility(s: IslandState, onHidden: () => void) {
+export function createVisibility(onHidden: () => void) {
+  const s = reactive<CapsuleState>({ visible: false, displayed: false, capsuleScale: 0, capsuleOpacity: 0 })
   let generation = 0
 
   function animate(duration: number, frame: (elapsedMs: number) => void, done: () => void) {
@@ -52,6 +62,7 @@ export function createVisibility(s: IslandState, onHidden: () => void) {
   }
 
   return {
+    state: s,
     set(on: boolean) {
       if (on === s.visible) return
       s.visible = on
