@@ -42,8 +42,9 @@ type InScope = <T>(work: () => T) => T | undefined
 
 function setUpIsland(inScope: InScope) {
   const s = createIslandState()
-  const v = islandViews(s)
   const timers = useTimers()
+  const rotation = useRotation(() => v.activeView.value, timers)
+  const v = islandViews(reactive({ ...toRefs(s), ...toRefs(rotation.state) }))
 
   const resize = useResizeRequests(s, timers)
   const { requestSize } = resize
@@ -76,7 +77,6 @@ function setUpIsland(inScope: InScope) {
     { flush: 'sync' },
   )
   const marquee = useMarquee(s, v, timers)
-  const rotation = useRotation(s, v, timers)
 
   // ---- placement ---------------------------------------------------------------------------
   const currentSize = () => resize.currentSize.value
@@ -134,7 +134,7 @@ function setUpIsland(inScope: InScope) {
   function mainTick() {
     if (s.pinned && visibility.state.visible && !menu.open.value) commands.forceWindowTopmost().catch(() => {})
     void polls.speedPoll()
-    if (s.hardwareMode || s.rotationOn) void polls.hardwarePoll()
+    if (s.hardwareMode || rotation.state.rotationOn) void polls.hardwarePoll()
   }
 
   function startTimers() {
@@ -143,7 +143,7 @@ function setUpIsland(inScope: InScope) {
     rotation.startAlternation()
     timers.every(MAIN_TICK_MS, mainTick)
     timers.every(MUSIC_POLL_MS, () => {
-      if (s.musicMode || s.rotationOn) void polls.musicPoll()
+      if (s.musicMode || rotation.state.rotationOn) void polls.musicPoll()
     })
     timers.every(NOTIFICATION_POLL_MS, () => void polls.notificationPoll())
     timers.every(LATENCY_POLL_MS, () => void polls.latencyPoll())
@@ -156,7 +156,7 @@ function setUpIsland(inScope: InScope) {
     useEventListener(document, 'mousemove', gestures.onMove)
     useEventListener(document, 'mouseup', gestures.onRelease)
     listenEarly()
-    if (s.rotationOn) rotation.setRotation(true)
+    if (rotation.state.rotationOn) rotation.setRotation(true)
     resize.assumeSize(v.baseSize())
     await (s.pinned ? dockBottom() : dockTop())
     if (!visibility.state.silent) await visibility.show()
@@ -189,6 +189,7 @@ function setUpIsland(inScope: InScope) {
     marquee: readonly(marquee.marquee),
     setMarqueeElements: marquee.setElements,
     capsule: visibility.state,
+    cycle: rotation.state,
   }
 }
 

@@ -4,7 +4,7 @@ import type { LatencyState } from './latency'
 import type { ToastType } from './messageQueue'
 import type { AppIcon } from './notificationView'
 import { idleLine, playerDisplayName } from './players'
-import { activeView, baseSize, capsuleColours, modeView, musicIsActiveMode, opacityAlpha } from './views'
+import { activeView, baseSize, type ViewInputs, capsuleColours, modeView, musicIsActiveMode, opacityAlpha } from './views'
 
 export const IDLE_SPECTRUM = [0.35, 0.35, 0.35, 0.35, 0.35]
 
@@ -17,8 +17,6 @@ export function createIslandState() {
     glow: readBool(KEYS.glowBorder),
     musicMode: readBool(KEYS.musicCtrl),
     hardwareMode: readBool(KEYS.hardwareMon),
-    rotationOn: readBool(KEYS.rotationMode),
-    rotationIndex: 0,
     pinned: readBool(KEYS.pinTaskbar),
     locked: readBool(KEYS.positionLocked),
 
@@ -26,8 +24,6 @@ export function createIslandState() {
     toastShowing: false,
     expanded: false,
     expanding: false,
-    showUpload: false,
-    showCpu: true,
 
     uploadText: '0 KB/s',
     downloadText: '0 KB/s',
@@ -55,7 +51,13 @@ export type IslandState = ReturnType<typeof createIslandState>
 /** The music view is opening or open, or a notification or system message covers the views. */
 export const capsuleBusy = (s: Readonly<Pick<IslandState, 'expanded' | 'expanding' | 'notificationShowing' | 'toastShowing'>>) => s.expanded || s.expanding || s.notificationShowing || s.toastShowing
 
-export function islandViews(s: IslandState) {
+/** What the views are computed from: the island's state joined with the rotation's. */
+export type ViewSource = Readonly<
+  Pick<IslandState, 'opacity' | 'theme' | 'expanded' | 'notificationShowing' | 'toastShowing' | 'musicMode' | 'hardwareMode'> &
+    ViewInputs
+>
+
+export function islandViews(s: ViewSource) {
   const alpha = computed(() => opacityAlpha(s.opacity))
   return {
     modeView: computed(() => modeView(s)),

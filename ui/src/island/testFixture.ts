@@ -1,5 +1,6 @@
 // For the composables' tests: the island's state over an in-memory settings store, and a fake
 // clock for every test of a file.
+import { reactive, toRefs } from 'vue'
 import { afterEach, beforeEach, vi } from 'vitest'
 import { createIslandState, islandViews } from './state'
 import { TimerSet } from '../shared/timers'
@@ -11,7 +12,9 @@ export function islandFixture(settings: Record<string, string> = {}) {
     setItem: (k: string, value: string) => void store.set(k, String(value)),
   })
   const s = createIslandState()
-  return { s, v: islandViews(s), timers: new TimerSet(), store }
+  // The rotation at rest: speed first (its own tests join a live rotation).
+  const v = islandViews(reactive({ ...toRefs(s), rotationOn: false, rotationIndex: 0 }))
+  return { s, v, timers: new TimerSet(), store }
 }
 
 /** Fake timers starting at time 0 in each test; the stubbed globals are put back after it. */

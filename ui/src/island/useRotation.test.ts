@@ -1,13 +1,23 @@
+import { reactive, toRefs } from 'vue'
 import { describe, expect, it, vi } from 'vitest'
+import { islandViews, type IslandViews } from './state'
 import { islandFixture, withFakeClock } from './testFixture'
 import { ALTERNATION_MS, ROTATION_MS, useRotation } from './useRotation'
+
+/** The rotation joined to the views as the island joins them. */
+function setup() {
+  const { s, timers } = islandFixture()
+  let v: IslandViews | null = null
+  const r = useRotation(() => v!.activeView.value, timers)
+  v = islandViews(reactive({ ...toRefs(s), ...toRefs(r.state) }))
+  return { s, v, r, c: r.state }
+}
 
 describe('rotation and alternation', () => {
   withFakeClock()
 
   it('rotates speed, music, hardware every 5 s; on again keeps the index, off goes back to speed', () => {
-    const { s, v, timers } = islandFixture()
-    const r = useRotation(s, v, timers)
+    const { v, r, c } = setup()
     r.setRotation(true)
     const seen = []
     for (let i = 0; i < 4; i++) {
@@ -15,28 +25,28 @@ describe('rotation and alternation', () => {
       vi.advanceTimersByTime(ROTATION_MS)
     }
     expect(seen).toEqual(['speed', 'music', 'hardware', 'speed'])
-    expect(s.rotationIndex).toBe(1)
+    expect(c.rotationIndex).toBe(1)
     vi.advanceTimersByTime(ROTATION_MS - 1)
     r.setRotation(true) // restarts the timer: a full period again
     vi.advanceTimersByTime(ROTATION_MS - 1)
-    expect(s.rotationIndex).toBe(1)
+    expect(c.rotationIndex).toBe(1)
     vi.advanceTimersByTime(1)
-    expect(s.rotationIndex).toBe(2)
+    expect(c.rotationIndex).toBe(2)
     r.setRotation(false)
     vi.advanceTimersByTime(3 * ROTATION_MS)
-    expect([s.rotationOn, s.rotationIndex]).toEqual([false, 0])
+    expect([c.rotationOn, c.rotationIndex]).toEqual([false, 0])
   })
 
   it('alternation flips only the choice of the view that shows', () => {
-    const { s, v, timers } = islandFixture()
-    useRotation(s, v, timers).startAlternation()
+    const { s, r, c } = setup()
+    r.startAlternation()
     vi.advanceTimersByTime(ALTERNATION_MS)
-    expect([s.showUpload, s.showCpu]).toEqual([true, true])
+    expect([c.showUpload, c.showCpu]).toEqual([true, true])
     s.hardwareMode = true
     vi.advanceTimersByTime(ALTERNATION_MS)
-    expect([s.showUpload, s.showCpu]).toEqual([true, false])
+    expect([c.showUpload, c.showCpu]).toEqual([true, false])
     s.toastShowing = true // covered: neither flips
     vi.advanceTimersByTime(ALTERNATION_MS)
-    expect([s.showUpload, s.showCpu]).toEqual([true, false])
+    expect([c.showUpload, c.showCpu]).toEqual([true, false])
   })
 })

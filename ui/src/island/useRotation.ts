@@ -1,12 +1,21 @@
 // The two 5 s cycles of the capsule: rotation through speed, music and hardware, and the
 // alternation between the two items of the speed or hardware view.
-import type { IslandState, IslandViews } from './state'
+import { reactive, readonly } from 'vue'
 import type { TimerSet } from '../shared/timers'
+import { KEYS, readBool } from '../store/settings'
+import type { ActiveView } from './views'
 
 export const ROTATION_MS = 5000
 export const ALTERNATION_MS = 5000
 
-export function useRotation(s: IslandState, v: IslandViews, timers: TimerSet) {
+/** Owns both cycles' state; reads only which view shows, when it alternates. */
+export function useRotation(activeView: () => ActiveView, timers: TimerSet) {
+  const s = reactive({
+    rotationOn: readBool(KEYS.rotationMode),
+    rotationIndex: 0,
+    showUpload: false,
+    showCpu: true,
+  })
   let stopRotation = () => {}
 
   /** Turning it on (again) restarts the timer and keeps the index; turning it off goes back to 0. */
@@ -23,12 +32,15 @@ export function useRotation(s: IslandState, v: IslandViews, timers: TimerSet) {
 
   /** A view that is not showing keeps its choice. */
   function alternate() {
-    if (v.activeView.value === 'speed') s.showUpload = !s.showUpload
-    if (v.activeView.value === 'hardware') s.showCpu = !s.showCpu
+    if (activeView() === 'speed') s.showUpload = !s.showUpload
+    if (activeView() === 'hardware') s.showCpu = !s.showCpu
   }
 
   return {
+    state: readonly(s),
     setRotation,
     startAlternation: () => timers.every(ALTERNATION_MS, alternate),
   }
 }
+
+export type RotationState = ReturnType<typeof useRotation>['state']
