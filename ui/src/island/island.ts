@@ -190,6 +190,7 @@ function setUpIsland(inScope: InScope) {
     setMarqueeElements: marquee.setElements,
     capsule: visibility.state,
     cycle: rotation.state,
+    readings: polls.readings,
   }
 }
 

@@ -1,8 +1,9 @@
+import { reactive, readonly } from 'vue'
 import { commands } from '../host'
 import { KEYS, readBool, readTargetPlayer } from '../store/settings'
 import { CoverCache, trackKey } from './coverCache'
 import { isHighRate, percentText, rateFromTotals, speedText } from '../shared/format'
-import { latencyFromAnswer, latencyFromFailure, latencyMessage } from './latency'
+import { latencyFromAnswer, latencyFromFailure, latencyMessage, type LatencyState } from './latency'
 import type { MessageQueue } from './messageQueue'
 import { notificationTexts } from './notificationView'
 import { idleLine, playerDisplayName } from './players'
@@ -24,6 +25,16 @@ const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFi
 /** The island's polls of the host; each catches its own failure so no timer ever stops. */
 export function createPolls(ctx: PollContext) {
   const { s, v, queue } = ctx
+  // The speed, hardware and latency readings are drawn from here and written nowhere else.
+  const readings = reactive({
+    uploadText: '0 KB/s',
+    downloadText: '0 KB/s',
+    uploadHigh: false,
+    downloadHigh: false,
+    cpuText: '0%',
+    ramText: '0%',
+    latency: 'good' as LatencyState,
+  })
   let previousReceived = 0
   let previousSent = 0
   let lastHighAt = performance.now()
@@ -37,11 +48,11 @@ export function createPolls(ctx: PollContext) {
         const up = rateFromTotals(previousSent, sent)
         // A total that went down (an adapter left) says nothing about the speed: skip that sample.
         if (down >= 0 && up >= 0) {
-          s.downloadText = speedText(down)
-          s.uploadText = speedText(up)
-          s.downloadHigh = isHighRate(down)
-          s.uploadHigh = isHighRate(up)
-          if (s.downloadHigh || s.uploadHigh) lastHighAt = performance.now()
+          readings.downloadText = speedText(down)
+          readings.uploadText = speedText(up)
+          readings.downloadHigh = isHighRate(down)
+          readings.uploadHigh = isHighRate(up)
+          if (readings.downloadHigh || readings.uploadHigh) lastHighAt = performance.now()
         }
       }
       previousReceived = received
@@ -54,16 +65,16 @@ export function createPolls(ctx: PollContext) {
   async function hardwarePoll() {
     try {
       const [cpu, used, total] = await commands.getHardwareStats()
-      if (finite(cpu)) s.cpuText = percentText(cpu)
-      if (finite(total) && total > 0 && finite(used)) s.ramText = percentText((used / total) * 100)
+      if (finite(cpu)) readings.cpuText = percentText(cpu)
+      if (finite(total) && total > 0 && finite(used)) readings.ramText = percentText((used / total) * 100)
     } catch (e) {
       console.error('获取硬件信息失败:', e)
     }
   }
 
-  function setLatency(next: IslandState['latency']) {
-    const message = latencyMessage(s.latency, next)
-    s.latency = next
+  function setLatency(next: LatencyState) {
+    const message = latencyMessage(readings.latency, next)
+    readings.latency = next
     if (message) queue.push(message, 'sys')
   }
 
@@ -71,7 +82,7 @@ export function createPolls(ctx: PollContext) {
     try {
       setLatency(latencyFromAnswer(await commands.getNetworkLatency()))
     } catch {
-      setLatency(latencyFromFailure(s.downloadHigh || s.uploadHigh, performance.now() - lastHighAt))
+      setLatency(latencyFromFailure(readings.downloadHigh || readings.uploadHigh, performance.now() - lastHighAt))
     }
   }
 
@@ -165,5 +176,5 @@ export function createPolls(ctx: PollContext) {
     }
   }
 
-  return { speedPoll, hardwarePoll, latencyPoll, musicPoll, spectrumPoll, notificationPoll, playPause, skip }
+  return { readings: readonly(readings), speedPoll, hardwarePoll, latencyPoll, musicPoll, spectrumPoll, notificationPoll, playPause, skip }
 }

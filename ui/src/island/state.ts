@@ -1,6 +1,5 @@
 import { computed, reactive } from 'vue'
 import { KEYS, readBool, readIslandTheme, readOpacity, readTargetPlayer } from '../store/settings'
-import type { LatencyState } from './latency'
 import type { ToastType } from './messageQueue'
 import type { AppIcon } from './notificationView'
 import { idleLine, playerDisplayName } from './players'
@@ -25,13 +24,6 @@ export function createIslandState() {
     expanded: false,
     expanding: false,
 
-    uploadText: '0 KB/s',
-    downloadText: '0 KB/s',
-    uploadHigh: false,
-    downloadHigh: false,
-    cpuText: '0%',
-    ramText: '0%',
-    latency: 'good' as LatencyState,
 
     playing: false,
     spectrum: [...IDLE_SPECTRUM],
