@@ -1,4 +1,4 @@
-import { effectScope, reactive, readonly, toRefs, watch } from 'vue'
+import { effectScope, reactive, readonly, toRef, toRefs, watch } from 'vue'
 import { commands } from '../host'
 import { useEventListener, useHostEvent } from '../shared/listeners'
 import { useTimers } from '../shared/timers'
@@ -62,7 +62,7 @@ function setUpIsland(inScope: InScope) {
     next: nextToast,
   }, visibility.state)
   const polls = createPolls({ s, v, queue, ...notifications })
-  const spectrum = useSpectrumReads(s, v, timers, () => void polls.spectrumPoll())
+  const spectrum = useSpectrumReads(polls.music, v, timers, () => void polls.spectrumPoll())
 
   // ---- views and sizes ---------------------------------------------------------------------
   // Registered before the base-size watcher below: both are synchronous, and a collapse must
@@ -76,7 +76,7 @@ function setUpIsland(inScope: InScope) {
     },
     { flush: 'sync' },
   )
-  const marquee = useMarquee(s, v, timers)
+  const marquee = useMarquee(reactive({ lineText: toRef(polls.music, 'lineText'), expanded: toRef(s, 'expanded') }), v, timers)
 
   // ---- placement ---------------------------------------------------------------------------
   const currentSize = () => resize.currentSize.value
@@ -191,6 +191,7 @@ function setUpIsland(inScope: InScope) {
     capsule: visibility.state,
     cycle: rotation.state,
     readings: polls.readings,
+    music: polls.music,
   }
 }
 

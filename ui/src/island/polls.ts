@@ -35,6 +35,16 @@ export function createPolls(ctx: PollContext) {
     ramText: '0%',
     latency: 'good' as LatencyState,
   })
+  // The track, its cover and the spectrum bars: written by the music polls alone.
+  const player = playerDisplayName(readTargetPlayer())
+  const music = reactive({
+    playing: false,
+    spectrum: [...IDLE_SPECTRUM],
+    coverUrl: '',
+    lineText: idleLine(player),
+    title: '未在播放歌曲',
+    artist: player,
+  })
   let previousReceived = 0
   let previousSent = 0
   let lastHighAt = performance.now()
@@ -89,7 +99,7 @@ export function createPolls(ctx: PollContext) {
   async function resolveCover(key: string, title: string, artist: string) {
     const cached = covers.get(key)
     if (cached !== undefined) {
-      s.coverUrl = cached
+      music.coverUrl = cached
       return
     }
     try {
@@ -97,10 +107,10 @@ export function createPolls(ctx: PollContext) {
       const text = typeof url === 'string' ? url : ''
       covers.set(key, text)
       // A slow answer for a track that is no longer playing must not cover the new one.
-      if (s.lineText === key) s.coverUrl = text
+      if (music.lineText === key) music.coverUrl = text
     } catch (e) {
       console.error('所有封面源均获取失败:', e)
-      if (s.lineText === key) s.coverUrl = ''
+      if (music.lineText === key) music.coverUrl = ''
     }
   }
 
@@ -113,30 +123,30 @@ export function createPolls(ctx: PollContext) {
       return
     }
     if (!Array.isArray(track)) {
-      s.lineText = idleLine(playerDisplayName(readTargetPlayer()))
-      s.playing = false
-      s.coverUrl = ''
+      music.lineText = idleLine(playerDisplayName(readTargetPlayer()))
+      music.playing = false
+      music.coverUrl = ''
       return
     }
     const title = String(track[0] ?? '')
     const artist = String(track[1] ?? '')
-    s.title = title
-    s.artist = artist === '' ? '未知歌手' : artist
+    music.title = title
+    music.artist = artist === '' ? '未知歌手' : artist
     const key = trackKey(title, artist)
-    if (key !== s.lineText) {
-      s.lineText = key
+    if (key !== music.lineText) {
+      music.lineText = key
       await resolveCover(key, title, artist)
     }
-    s.playing = track[2] === true
+    music.playing = track[2] === true
   }
 
   async function playPause() {
-    s.playing = !s.playing
+    music.playing = !music.playing
     try {
       await commands.controlSystemMedia('play_pause')
     } catch (e) {
       console.error('播放控制失败:', e)
-      s.playing = !s.playing
+      music.playing = !music.playing
     }
   }
 
@@ -145,20 +155,20 @@ export function createPolls(ctx: PollContext) {
     commands.controlSystemMedia(action).catch(() => {})
   }
 
-  const readingSpectrum = () => s.playing && v.musicActive.value
+  const readingSpectrum = () => music.playing && v.musicActive.value
 
   async function spectrumPoll() {
     if (readingSpectrum()) {
       try {
         const bars = await commands.getAudioSpectrum()
         // An answer that arrives after the music stopped must not lift the resting bars.
-        const next = Array.isArray(bars) && readingSpectrum() ? nextBars(s.spectrum, bars) : null
-        if (next) s.spectrum = next
+        const next = Array.isArray(bars) && readingSpectrum() ? nextBars(music.spectrum, bars) : null
+        if (next) music.spectrum = next
       } catch {
         // The bars keep their heights.
       }
-    } else if (s.spectrum.some((b, i) => b !== IDLE_SPECTRUM[i]) || s.spectrum.length !== 5) {
-      s.spectrum = [...IDLE_SPECTRUM]
+    } else if (music.spectrum.some((b, i) => b !== IDLE_SPECTRUM[i]) || music.spectrum.length !== 5) {
+      music.spectrum = [...IDLE_SPECTRUM]
     }
   }
 
@@ -176,5 +186,5 @@ export function createPolls(ctx: PollContext) {
     }
   }
 
-  return { readings: readonly(readings), speedPoll, hardwarePoll, latencyPoll, musicPoll, spectrumPoll, notificationPoll, playPause, skip }
+  return { readings: readonly(readings), music: readonly(music), speedPoll, hardwarePoll, latencyPoll, musicPoll, spectrumPoll, notificationPoll, playPause, skip }
 }

@@ -1,15 +1,16 @@
 import { computed, reactive } from 'vue'
-import { KEYS, readBool, readIslandTheme, readOpacity, readTargetPlayer } from '../store/settings'
+import { KEYS, readBool, readIslandTheme, readOpacity } from '../store/settings'
 import type { ToastType } from './messageQueue'
 import type { AppIcon } from './notificationView'
-import { idleLine, playerDisplayName } from './players'
 import { activeView, baseSize, type ViewInputs, capsuleColours, modeView, musicIsActiveMode, opacityAlpha } from './views'
 
 export const IDLE_SPECTRUM = [0.35, 0.35, 0.35, 0.35, 0.35]
 
-/** Everything the island draws, read once from the settings store at set-up. */
+/**
+ * What several of the island's composables share: the settings it mirrors (read once from the
+ * store at set-up) and what covers the views. Each composable owns the rest of its state.
+ */
 export function createIslandState() {
-  const player = playerDisplayName(readTargetPlayer())
   return reactive({
     opacity: readOpacity(),
     theme: readIslandTheme() as string,
@@ -23,14 +24,6 @@ export function createIslandState() {
     toastShowing: false,
     expanded: false,
     expanding: false,
-
-
-    playing: false,
-    spectrum: [...IDLE_SPECTRUM],
-    coverUrl: '',
-    lineText: idleLine(player),
-    title: '未在播放歌曲',
-    artist: player,
     musicGeneration: 0,
 
     notification: { title: '', appName: '', body: '', icon: 'logo' as AppIcon },

@@ -1,3 +1,4 @@
+import { reactive, toRefs } from 'vue'
 import { describe, expect, it, vi } from 'vitest'
 import { islandFixture, withFakeClock } from './testFixture'
 import { MARQUEE_FIRST_MEASURE_MS, MARQUEE_SETTLE_MS, useMarquee } from './useMarquee'
@@ -8,12 +9,15 @@ const elements = (line: number, box: number) => () => ({
   line: { scrollWidth: line } as HTMLElement,
 })
 
+/** The line from the music polls joined to the island's state, as the island joins them. */
+const joined = (s: ReturnType<typeof islandFixture>['s']) => reactive({ ...toRefs(s), lineText: '' })
+
 describe('marquee', () => {
   withFakeClock()
 
   it('measures 700 ms after start and 100 ms after the view mounts', () => {
     const { s, v, timers } = islandFixture({ twl_music_ctrl: 'true' })
-    const m = useMarquee(s, v, timers)
+    const m = useMarquee(joined(s), v, timers)
     m.setElements(elements(300, 200))
     m.start()
     vi.advanceTimersByTime(MARQUEE_SETTLE_MS - 1)
@@ -27,7 +31,7 @@ describe('marquee', () => {
 
   it('measures again 100 ms after the line, the shown view or the expansion changes', async () => {
     const { s, v, timers } = islandFixture({ twl_music_ctrl: 'true' })
-    const m = useMarquee(s, v, timers)
+    const m = useMarquee(joined(s), v, timers)
     m.setElements(elements(180, 200))
     vi.advanceTimersByTime(MARQUEE_SETTLE_MS)
     expect(m.marquee.value).toBeNull()
@@ -52,7 +56,7 @@ describe('marquee', () => {
 
   it('no view, no scrolling', () => {
     const { s, v, timers } = islandFixture({ twl_music_ctrl: 'true' })
-    const m = useMarquee(s, v, timers)
+    const m = useMarquee(joined(s), v, timers)
     m.marquee.value = { distance: 1, periodSeconds: 4.5 }
     m.setElements(null)
     m.start()

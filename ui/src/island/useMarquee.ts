@@ -15,7 +15,7 @@ export type MarqueePlan = { distance: number; periodSeconds: number } | null
 
 /** Owns the scroll plan of the music line; reads the line and whether the music view shows. */
 export function useMarquee(
-  s: Readonly<Pick<IslandState, 'lineText' | 'expanded'>>,
+  s: Readonly<Pick<IslandState, 'expanded'> & { lineText: string }>,
   v: Pick<IslandViews, 'activeView'>,
   timers: TimerSet,
 ) {

@@ -1,6 +1,6 @@
 import { watch } from 'vue'
 import { tryOnScopeDispose } from '../shared/scope'
-import type { IslandState, IslandViews } from './state'
+import type { IslandViews } from './state'
 import type { TimerSet } from '../shared/timers'
 
 /** The spectrum poll, which runs only while music plays in the music view. */
@@ -11,8 +11,8 @@ export const SPECTRUM_POLL_MS = 50
  * island wakes no one; one last read when it stops lets the bars go back to rest.
  */
 export function useSpectrumReads(
-  s: IslandState,
-  v: IslandViews,
+  s: Readonly<{ playing: boolean }>,
+  v: Pick<IslandViews, 'musicActive'>,
   timers: TimerSet,
   read: () => void,
 ) {
