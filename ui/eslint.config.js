@@ -25,6 +25,19 @@ export default tseslint.config(
       'vue/html-self-closing': 'off',
     },
   },
+  // Neither page borrows from the other: what both use lives in src/shared/.
+  {
+    files: ['src/main/**'],
+    rules: { 'no-restricted-imports': ['error', { patterns: [{ regex: '(^|/)island/', message: 'Move shared code to src/shared/.' }] }] },
+  },
+  {
+    files: ['src/island/**'],
+    rules: { 'no-restricted-imports': ['error', { patterns: [{ regex: '(^|/)main/', message: 'Move shared code to src/shared/.' }] }] },
+  },
+  {
+    files: ['src/shared/**'],
+    rules: { 'no-restricted-imports': ['error', { patterns: [{ regex: '(^|/)(main|island)/', message: 'Shared code depends on neither page.' }] }] },
+  },
   {
     files: ['browser-tests/**', '*.config.{js,ts}'],
     languageOptions: { globals: { ...globals.node } },
