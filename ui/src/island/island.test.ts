@@ -79,9 +79,11 @@ describe('island teardown', () => {
     void island.start()
     await vi.advanceTimersByTimeAsync(LATENCY_POLL_MS + 100)
     // Running: polls reach the host, the page and host events are heard, a message takes the capsule.
-    expect(page.commands).toEqual(expect.arrayContaining(['get_network_stats', 'get_audio_spectrum', 'fetch_netease_music_info']))
+    const polled = ['get_network_stats', 'get_audio_spectrum', 'fetch_netease_music_info']
+    expect(page.commands).toEqual(expect.arrayContaining(polled))
     expect(page.listening()).toBeGreaterThan(0)
-    expect([...page.domListeners].sort()).toEqual(['document:contextmenu', 'document:mousemove', 'document:mouseup', 'window:blur'])
+    const dom = ['document:contextmenu', 'document:mousemove', 'document:mouseup', 'window:blur']
+    expect([...page.domListeners].sort()).toEqual(dom)
     page.fire('system-event', '已锁定')
     await nextTick()
     expect(island.s.toastShowing).toBe(true)

@@ -76,7 +76,8 @@ function setUpIsland(inScope: InScope) {
     },
     { flush: 'sync' },
   )
-  const marquee = useMarquee(reactive({ lineText: toRef(polls.music, 'lineText'), expanded: toRef(s, 'expanded') }), v, timers)
+  const marqueeInputs = reactive({ lineText: toRef(polls.music, 'lineText'), expanded: toRef(s, 'expanded') })
+  const marquee = useMarquee(marqueeInputs, v, timers)
 
   // ---- placement ---------------------------------------------------------------------------
   const currentSize = () => resize.currentSize.value

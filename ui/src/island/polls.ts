@@ -186,5 +186,16 @@ export function createPolls(ctx: PollContext) {
     }
   }
 
-  return { readings: readonly(readings), music: readonly(music), speedPoll, hardwarePoll, latencyPoll, musicPoll, spectrumPoll, notificationPoll, playPause, skip }
+  return {
+    readings: readonly(readings),
+    music: readonly(music),
+    speedPoll,
+    hardwarePoll,
+    latencyPoll,
+    musicPoll,
+    spectrumPoll,
+    notificationPoll,
+    playPause,
+    skip,
+  }
 }

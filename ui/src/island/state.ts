@@ -33,13 +33,15 @@ export function createIslandState() {
 
 export type IslandState = ReturnType<typeof createIslandState>
 
+/** What covers the views or holds the capsule busy. */
+export type Covers = Readonly<Pick<IslandState, 'expanded' | 'expanding' | 'notificationShowing' | 'toastShowing'>>
+
 /** The music view is opening or open, or a notification or system message covers the views. */
-export const capsuleBusy = (s: Readonly<Pick<IslandState, 'expanded' | 'expanding' | 'notificationShowing' | 'toastShowing'>>) => s.expanded || s.expanding || s.notificationShowing || s.toastShowing
+export const capsuleBusy = (s: Covers) => s.expanded || s.expanding || s.notificationShowing || s.toastShowing
 
 /** What the views are computed from: the island's state joined with the rotation's. */
 export type ViewSource = Readonly<
-  Pick<IslandState, 'opacity' | 'theme' | 'expanded' | 'notificationShowing' | 'toastShowing' | 'musicMode' | 'hardwareMode'> &
-    ViewInputs
+  Pick<IslandState, 'opacity' | 'theme' | 'musicMode' | 'hardwareMode'> & Covers & ViewInputs
 >
 
 export function islandViews(s: ViewSource) {

@@ -9,7 +9,8 @@ function setup() {
   const f = islandFixture()
   const sizes: string[] = []
   const scope = effectScope()
-  const t = scope.run(() => useToasts(f.s, f.v, async (size: LogicalSize) => void sizes.push(`${size.width}x${size.height} @${Date.now()}`)))!
+  const requestSize = async (size: LogicalSize) => void sizes.push(`${size.width}x${size.height} @${Date.now()}`)
+  const t = scope.run(() => useToasts(f.s, f.v, requestSize))!
   return { ...f, t, sizes, scope }
 }
 
