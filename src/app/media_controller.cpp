@@ -108,6 +108,16 @@ void start_player_cover(const MediaBackends& backends, const TargetPlayer& targe
       [done = std::move(done)](std::optional<std::string> bytes) { done(picture_url(bytes)); });
 }
 
+std::optional<std::string> thumbnail_data_url(const MediaBackends& backends,
+                                              const TargetPlayer& target) {
+  auto answer = std::make_shared<std::promise<std::optional<std::string>>>();
+  auto future = answer->get_future();
+  start_player_cover(backends, target, [answer](std::optional<std::string> url) {
+    answer->set_value(std::move(url));
+  });
+  return future.get();
+}
+
 void start_cover_url(const MediaBackends& backends, const TargetPlayer& target,
                      const CoverServices& services, const std::string& song,
                      const std::string& artist, Reply reply) {

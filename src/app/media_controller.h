@@ -45,6 +45,10 @@ using PlayerCoverDone = std::function<void(std::optional<std::string>)>;
 void start_player_cover(const MediaBackends& backends, const TargetPlayer& target,
                         PlayerCoverDone done);
 
+// The same, waited for on the calling thread.
+std::optional<std::string> thumbnail_data_url(const MediaBackends& backends,
+                                              const TargetPlayer& target);
+
 // `get_random_cover_url`: the player's own cover, else the search race. Holds the calling thread
 // only while the session is asked; `reply` comes from whichever thread ends the lookup.
 void start_cover_url(const MediaBackends& backends, const TargetPlayer& target,
