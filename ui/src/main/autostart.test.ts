@@ -1,6 +1,6 @@
-import { describe, expect, it } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { ref } from 'vue'
-import { changeAutostart } from './autostart'
+import { changeAutostart, useAutostart } from './autostart'
 
 describe('autostart switch', () => {
   it.each([true, false])('a refused change to %s reverts and shows the dialog', async (on) => {
@@ -20,5 +20,20 @@ describe('autostart switch', () => {
     })
     expect(enabled.value).toBe(true)
     expect(asked).toEqual(['on'])
+  })
+})
+
+describe('autostart state', () => {
+  it.each([
+    ['true', async () => true, true, []],
+    ['anything else', async () => 'yes', false, []],
+    ['a failure', async () => Promise.reject(new Error('no')), false, ['获取自启动状态失败:']],
+  ])('the host answering %s shows the switch %s', async (_n, isEnabled, on, logged) => {
+    const err = vi.spyOn(console, 'error').mockImplementation(() => {})
+    const a = useAutostart({ isEnabled, enable: async () => {}, disable: async () => {} }, () => {})
+    await a.load()
+    expect(a.enabled.value).toBe(on)
+    expect(err.mock.calls.map((c) => c[0])).toEqual(logged)
+    err.mockRestore()
   })
 })

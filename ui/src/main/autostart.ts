@@ -1,11 +1,17 @@
 // The autostart switch: a refused change puts the switch back and tells the user.
-import type { Ref } from 'vue'
-import { DIALOG } from './constants'
+import { readonly, ref, type Ref } from 'vue'
+import { DIALOG, LOG } from './constants'
+
+export interface AutostartHost {
+  isEnabled(): Promise<unknown>
+  enable(): Promise<unknown>
+  disable(): Promise<unknown>
+}
 
 export async function changeAutostart(
   enabled: Ref<boolean>,
   on: boolean,
-  host: { enable(): Promise<unknown>; disable(): Promise<unknown> },
+  host: Pick<AutostartHost, 'enable' | 'disable'>,
   showDialog: (title: string, message: string) => void,
 ): Promise<void> {
   enabled.value = on
@@ -14,5 +20,21 @@ export async function changeAutostart(
   } catch {
     enabled.value = !on
     showDialog(DIALOG.autostartTitle, DIALOG.autostartMessage)
+  }
+}
+
+/** The switch's state: off until the host's answer is read, then changed through the host. */
+export function useAutostart(host: AutostartHost, showDialog: (title: string, message: string) => void) {
+  const enabled = ref(false)
+  return {
+    enabled: readonly(enabled),
+    set: (on: boolean) => changeAutostart(enabled, on, host, showDialog),
+    async load() {
+      try {
+        enabled.value = (await host.isEnabled()) === true
+      } catch (e) {
+        console.error(LOG.autostartState, e)
+      }
+    },
   }
 }

@@ -1,6 +1,7 @@
 // The panel's theme: the root element carries `dark-theme` for "dark", or for "system" while the
 // system prefers a dark colour scheme.
 import type { ThemeMode } from '../store/settings'
+import { tryOnScopeDispose } from '../shared/scope'
 
 const DARK_QUERY = '(prefers-color-scheme: dark)'
 
@@ -14,12 +15,14 @@ export function applyTheme(mode: ThemeMode, root: Element = document.documentEle
   return dark
 }
 
-/** Calls `changed` on every change of the system's colour scheme; answers the stop function. */
+/** Calls `changed` on every change of the system's colour scheme until the calling scope ends. */
 export function followSystemScheme(changed: () => void): () => void {
   const query = window.matchMedia?.(DARK_QUERY)
   if (!query) return () => {}
   query.addEventListener('change', changed)
-  return () => query.removeEventListener('change', changed)
+  const stop = () => query.removeEventListener('change', changed)
+  tryOnScopeDispose(stop)
+  return stop
 }
 
 export const isDarkNow = (root: Element = document.documentElement) => root.classList.contains('dark-theme')

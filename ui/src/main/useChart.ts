@@ -1,6 +1,8 @@
 // One chart bound to a component's element: created on mount, drawn from `options`, resized with
-// the window and released on unmount.
-import { onBeforeUnmount, onMounted } from 'vue'
+// the window, and released with the component's scope.
+import { onMounted } from 'vue'
+import { useEventListener } from '../shared/listeners'
+import { tryOnScopeDispose } from '../shared/scope'
 import { chartDrawing } from './chartDrawing'
 import { createChart, type ECharts } from './charts'
 
@@ -14,18 +16,15 @@ export function useChart(options: () => Options) {
   const resize = () => chart?.resize()
   /** Updates part of the drawn options, merged into them. */
   const update = (partial: Options) => drawing.update(chart, partial)
-  const onVisibility = () => drawing.shown(chart)
 
+  useEventListener(window, 'resize', resize)
+  useEventListener(document, 'visibilitychange', () => drawing.shown(chart))
   onMounted(() => {
     chart = createChart(el)
     // The first drawing lays the chart out even in a hidden page.
     chart?.setOption(options(), true)
-    window.addEventListener('resize', resize)
-    document.addEventListener('visibilitychange', onVisibility)
   })
-  onBeforeUnmount(() => {
-    window.removeEventListener('resize', resize)
-    document.removeEventListener('visibilitychange', onVisibility)
+  tryOnScopeDispose(() => {
     chart?.dispose()
     chart = null
   })

@@ -1,4 +1,6 @@
-import { describe, expect, it, vi } from 'vitest'
+import { effectScope } from 'vue'
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { POLL_INTERVAL_MS } from './constants'
 import { useTraffic } from './useTraffic'
 import type { NetworkStats } from '../host'
 
@@ -67,5 +69,40 @@ describe('status card poll', () => {
     expect(t.series.value.slice(-3)).toEqual([0.5, 1, 1])
     expect(t.revision.value).toBeGreaterThan(shown.revision)
     expect(t.overview.value.down).toBe(5 * MIB2)
+  })
+})
+
+describe('status card poll in the page', () => {
+  afterEach(() => {
+    vi.useRealTimers()
+    vi.unstubAllGlobals()
+  })
+
+  it('polls every second from start, saves on pagehide and on the way out, and stops with its scope', async () => {
+    vi.useFakeTimers()
+    const page = Object.assign(new EventTarget(), { hidden: false })
+    vi.stubGlobal('window', new EventTarget())
+    vi.stubGlobal('document', page)
+    const answers = Array.from({ length: 10 }, (_, n) => [1e6 + n * MIB2, 1e6])
+    const scope = effectScope()
+    const { t, saved } = scope.run(() => setup(answers, () => page.hidden))!
+    scope.run(() => t.start())
+    await vi.advanceTimersByTimeAsync(2 * POLL_INTERVAL_MS)
+    expect(t.downloadText.value).toBe('512.0 KB/s')
+    window.dispatchEvent(new Event('pagehide'))
+    expect(saved).toHaveLength(1)
+
+    page.hidden = true
+    await vi.advanceTimersByTimeAsync(POLL_INTERVAL_MS)
+    const drawn = t.series.value
+    page.hidden = false
+    document.dispatchEvent(new Event('visibilitychange'))
+    expect(t.series.value).not.toBe(drawn)
+
+    scope.stop()
+    expect(saved).toHaveLength(2)
+    window.dispatchEvent(new Event('pagehide'))
+    expect(saved).toHaveLength(2)
+    expect(vi.getTimerCount()).toBe(0)
   })
 })

@@ -1,9 +1,13 @@
 // The status card's poll: speeds of the last second, the sparkline series and the day statistics.
+// Polling runs from start() until the calling scope ends, and the statistics are saved then.
 import { computed, ref, shallowRef } from 'vue'
 import { speedText } from '../shared/format'
+import { useEventListener } from '../shared/listeners'
+import { tryOnScopeDispose } from '../shared/scope'
+import { useTimers } from '../shared/timers'
 import type { NetworkStats } from '../host'
 import type { TrafficStats } from '../store/settings'
-import { LOG, SPARKLINE_POINTS } from './constants'
+import { LOG, POLL_INTERVAL_MS, SPARKLINE_POINTS } from './constants'
 import { totals } from './traffic'
 import { TrafficMeter } from './trafficMeter'
 
@@ -23,6 +27,9 @@ const isTotals = (a: unknown): a is NetworkStats =>
 
 export function useTraffic(deps: TrafficDeps) {
   const meter = new TrafficMeter(deps.load(), deps.save)
+  const timers = useTimers()
+  const save = () => meter.flush()
+  tryOnScopeDispose(save)
   const uploadText = ref('0 B/s')
   const downloadText = ref('0 B/s')
   const series = shallowRef<number[]>(Array(SPARKLINE_POINTS).fill(0))
@@ -82,10 +89,22 @@ export function useTraffic(deps: TrafficDeps) {
     /** Bumped by every sample that changed the statistics. */
     revision,
     stats: () => meter.stats,
-    save: () => meter.flush(),
+    save,
     poll,
     /** The page shows again: what was counted while hidden is drawn. */
     shown: () => publish(),
+    /**
+     * Polls now and every second; saves when the page is hidden away, draws what was counted
+     * while hidden once it shows again.
+     */
+    start() {
+      void poll()
+      timers.every(POLL_INTERVAL_MS, () => void poll())
+      useEventListener(window, 'pagehide', save)
+      useEventListener(document, 'visibilitychange', () => {
+        if (!hidden()) publish()
+      })
+    },
   }
 }
 

@@ -2,11 +2,14 @@
 import { listen } from '../host'
 import { tryOnScopeDispose } from './scope'
 
+/** The events of the window and of the document. */
+type PageEventMap = WindowEventMap & DocumentEventMap
+
 /** A DOM listener, removed when the calling scope stops; also returns its own remover. */
-export function useEventListener<K extends keyof WindowEventMap>(
+export function useEventListener<K extends keyof PageEventMap>(
   target: EventTarget,
   type: K,
-  handler: (e: WindowEventMap[K]) => void,
+  handler: (e: PageEventMap[K]) => void,
 ): () => void {
   const listener = handler as EventListener
   target.addEventListener(type, listener)

@@ -1,0 +1,147 @@
+// @vitest-environment happy-dom
+import { createApp, nextTick } from 'vue'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { POLL_INTERVAL_MS } from './constants'
+import MainPanel from './MainPanel.vue'
+
+// The chart library needs a real canvas: a stand-in counts the charts that are alive.
+const charts = vi.hoisted(() => ({ live: new Set<object>() }))
+vi.mock('./charts', () => ({
+  createChart(el: HTMLElement | null) {
+    if (!el) return null
+    const chart = { setOption: () => {}, resize: () => {}, dispose: () => void charts.live.delete(chart) }
+    charts.live.add(chart)
+    return chart
+  },
+}))
+
+const ANSWERS: Record<string, (n: number) => unknown> = {
+  app_version: () => '2.3.9',
+  release_url: () => 'http://127.0.0.1:9/latest',
+  autostart_is_enabled: () => false,
+  is_widget_visible: () => true,
+  get_network_stats: (n) => [1e6 + n * 2048, 1e6 + n * 1024],
+}
+
+/** Counts what is still listening on a target: every add waits for its remove. */
+function countListeners(target: EventTarget, name: string, live: Set<string>) {
+  const add = target.addEventListener.bind(target)
+  const remove = target.removeEventListener.bind(target)
+  const keys = new Map<unknown, string>()
+  vi.spyOn(target, 'addEventListener').mockImplementation((type, l, o) => {
+    keys.set(l, `${name}:${type}`)
+    live.add(`${name}:${type}`)
+    add(type, l, o)
+  })
+  vi.spyOn(target, 'removeEventListener').mockImplementation((type, l, o) => {
+    live.delete(keys.get(l) ?? '')
+    remove(type, l, o)
+  })
+}
+
+/** A scripted host and page: commands are recorded, host and page listeners counted. */
+function fakePage() {
+  const commands: string[] = []
+  const hostListeners = new Map<string, Set<(payload: unknown) => void>>()
+  const domListeners = new Set<string>()
+  const asked = new Map<string, number>()
+  window.__TWL__ = {
+    label: 'main',
+    async invoke(name: string) {
+      commands.push(name)
+      const n = asked.get(name) ?? 0
+      asked.set(name, n + 1)
+      return ANSWERS[name]?.(n) ?? null
+    },
+    listen(event: string, handler: (payload: unknown) => void) {
+      const set = hostListeners.get(event) ?? new Set()
+      hostListeners.set(event, set.add(handler))
+      return () => set.delete(handler)
+    },
+    async emit() {},
+  }
+  countListeners(window, 'window', domListeners)
+  countListeners(document, 'document', domListeners)
+  const scheme = new EventTarget()
+  countListeners(scheme, 'scheme', domListeners)
+  vi.stubGlobal('matchMedia', () => Object.assign(scheme, { matches: false }))
+  vi.stubGlobal('fetch', async () => new Response(JSON.stringify({ tag_name: 'v2.3.9' }), { status: 200 }))
+  const listening = () => [...hostListeners.values()].reduce((n, set) => n + set.size, 0)
+  const fire = (event: string, payload: unknown) => hostListeners.get(event)?.forEach((h) => h(payload))
+  return { commands, domListeners, listening, fire }
+}
+
+function mountPanel() {
+  const root = document.createElement('div')
+  document.body.append(root)
+  const app = createApp(MainPanel)
+  app.mount(root)
+  return { root, unmount: () => app.unmount() }
+}
+
+describe('panel teardown', () => {
+  beforeEach(() => {
+    vi.useFakeTimers()
+    localStorage.clear()
+    charts.live.clear()
+    vi.spyOn(console, 'log').mockImplementation(() => {})
+  })
+  afterEach(() => {
+    vi.useRealTimers()
+    vi.unstubAllGlobals()
+    vi.restoreAllMocks()
+    delete window.__TWL__
+    document.body.innerHTML = ''
+  })
+
+  it('unmounting the panel ends every timer, listener and chart', async () => {
+    const page = fakePage()
+    const panel = mountPanel()
+    await vi.advanceTimersByTimeAsync(3 * POLL_INTERVAL_MS + 100)
+    // Running: the poll reaches the host and is drawn, the host's events and the page's are
+    // heard, the theme follows the system, and both cards' charts exist.
+    expect(page.commands.filter((c) => c === 'get_network_stats').length).toBe(4)
+    expect(panel.root.querySelector('.download-text')?.textContent).toBe('2.0 KB/s')
+    expect(page.listening()).toBe(2)
+    expect([...page.domListeners].sort()).toEqual([
+      'document:visibilitychange',
+      'scheme:change',
+      'window:contextmenu',
+      'window:pagehide',
+      'window:resize',
+    ])
+    page.fire('island-status-sync', { visible: false })
+    await nextTick()
+    expect(panel.root.querySelector('.status-badge')?.textContent).toBe('已关闭')
+    panel.root.querySelector<HTMLElement>('.stats-toggle')?.click()
+    await nextTick()
+    expect(charts.live.size).toBe(2)
+    // The statistics card's chart ends with the card.
+    panel.root.querySelector<HTMLElement>('.stats-toggle')?.click()
+    await nextTick()
+    expect(charts.live.size).toBe(1)
+
+    localStorage.removeItem('twl_traffic_stats')
+    panel.unmount()
+    // The day's statistics are written once more on the way out.
+    expect(localStorage.getItem('twl_traffic_stats')).not.toBeNull()
+    const sent = page.commands.length
+    await vi.advanceTimersByTimeAsync(60_000)
+    expect(page.commands.slice(sent)).toEqual([])
+    expect(page.listening()).toBe(0)
+    expect(page.domListeners.size).toBe(0)
+    expect(charts.live.size).toBe(0)
+    expect(vi.getTimerCount()).toBe(0)
+  })
+
+  it('a panel unmounted while it starts starts nothing afterwards', async () => {
+    const page = fakePage()
+    mountPanel().unmount()
+    await vi.advanceTimersByTimeAsync(60_000)
+    expect(page.commands).toEqual(['set_target_player'])
+    expect(page.listening()).toBe(0)
+    expect(page.domListeners.size).toBe(0)
+    expect(charts.live.size).toBe(0)
+    expect(vi.getTimerCount()).toBe(0)
+  })
+})

@@ -1,0 +1,39 @@
+// The footer's update check: a silent one at start that only marks a newer release, and the
+// user's, which answers in the dialog and offers to open the release page.
+import { readonly, ref } from 'vue'
+import { LOG } from './constants'
+import { checkForUpdate, updateDialog, type UpdateDeps } from './updateCheck'
+import type { Dialog } from './useDialog'
+
+export function useUpdateCheck(deps: UpdateDeps, dialog: Pick<Dialog, 'show'>, openUrl: (url: string) => void) {
+  const checking = ref(false)
+  const available = ref(false)
+
+  async function silent() {
+    const { outcome } = await checkForUpdate(deps)
+    if (outcome.kind === 'newer') available.value = true
+  }
+
+  async function byUser() {
+    if (checking.value) return
+    checking.value = true
+    try {
+      const { outcome, version: running } = await checkForUpdate(deps)
+      if (outcome.kind === 'newer') available.value = true
+      if (outcome.kind === 'current') available.value = false
+      if (outcome.kind !== 'newer' && outcome.kind !== 'current')
+        console.error(LOG.updateError, outcome.kind === 'error' ? outcome.error : outcome)
+      const { title, message, confirm } = updateDialog(outcome, running)
+      const follow = () => {
+        if (outcome.kind !== 'newer') return
+        available.value = false
+        if (outcome.url) openUrl(outcome.url)
+      }
+      dialog.show(title, message, confirm, confirm ? follow : null)
+    } finally {
+      checking.value = false
+    }
+  }
+
+  return { checking: readonly(checking), available: readonly(available), silent, byUser }
+}
