@@ -1,6 +1,7 @@
 import { effectScope, reactive, readonly, toRef, toRefs, watch } from 'vue'
 import { commands } from '../host'
 import { useEventListener, useHostEvent } from '../shared/listeners'
+import { type InScope, useInScope } from '../shared/scope'
 import { useTimers } from '../shared/timers'
 import { boolMember, EVENTS, HOST_EVENTS } from '../store/events'
 import { hasKey, KEYS, writeBool } from '../store/settings'
@@ -32,13 +33,9 @@ export const LATENCY_POLL_MS = 5500
  */
 export function createIsland() {
   const scope = effectScope()
-  const inScope: InScope = (work) => (scope.active ? scope.run(work) : undefined)
-  const island = scope.run(() => setUpIsland(inScope))!
+  const island = scope.run(() => setUpIsland(useInScope()))!
   return { ...island, stop: () => scope.stop() }
 }
-
-/** Runs work in the island's scope, or not at all once the scope has ended. */
-type InScope = <T>(work: () => T) => T | undefined
 
 function setUpIsland(inScope: InScope) {
   const s = createIslandState()
