@@ -45,6 +45,7 @@ set(TWL_HOST_COMMON_SOURCES
   src/app/background_threads.cpp
   src/app/command_table.cpp
   src/app/endpoints.cpp
+  src/app/host.cpp
   src/app/island_window_commands.cpp
   src/app/media_controller.cpp
   src/app/monitors.cpp
