@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/audio_spectrum.h"
-#include "platform/complex_fft.h"
+#include "platform/linux/fftw_complex_fft.h"
 
 namespace twl {
 namespace {
@@ -23,8 +23,8 @@ void BM_AnalyseStereoBuffer(benchmark::State& state) {
     samples.push_back(s);
     samples.push_back(0.8f * s);
   }
-  auto fft = make_complex_fft();
-  SpectrumAnalyser analyser(*fft);
+  FftwComplexFft fft;
+  SpectrumAnalyser analyser(fft);
   SpectrumLevels levels;
   analyser.analyse(samples, 2, levels);  // plans its length once, as the first buffer does
   for (auto _ : state) {

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/island_window_animation.h"
-#include "platform/window_control.h"
+#include "platform/linux/x11_window_control.h"
 
 // Last: Xlib's macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -53,7 +53,7 @@ void BM_IslandAnimationFramePacing(benchmark::State& state) {
   XSync(d, False);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the window manager frame it
 
-  auto control = twl::make_window_control();
+  auto control = twl::make_x11_window_control();
   twl::AnimationGeneration generation;
   twl::ResizeAnchorState anchor;
   twl::SteadyAnimationClock clock;

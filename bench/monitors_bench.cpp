@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/host.h"
+#include "app/test_backends_for_tests.h"
 #include "core/power_volume.h"
 #include "platform/linux/pulse_master_volume.h"
 #include "platform/linux/small_file.h"
@@ -11,9 +12,11 @@
 namespace twl {
 namespace {
 
-MonitorBackends loopback_backends() {
-  auto backends = linux_monitor_backends();
-  backends.probe_endpoint = "127.0.0.1:9";  // never probed here; never the outside world
+// This machine's monitors; every outside endpoint at loopback (never probed here).
+SystemBackends loopback_backends() {
+  SystemBackends backends;
+  backends.endpoints = testing::loopback_endpoints();
+  backends.monitors = linux_monitor_backends();
   return backends;
 }
 

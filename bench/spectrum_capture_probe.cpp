@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "core/audio_spectrum.h"
-#include "platform/complex_fft.h"
-#include "platform/loopback_capture.h"
+#include "platform/linux/fftw_complex_fft.h"
+#include "platform/linux/pulse_loopback_capture.h"
 
 int main() {
   sigset_t quit;
@@ -26,18 +26,18 @@ int main() {
                 bars[2], bars[3], bars[4]);
     std::fflush(stdout);
   };
-  auto capture = twl::make_loopback_capture();
+  twl::PulseLoopbackCapture capture;
   std::thread capturing([&] {
-    auto fft = twl::make_complex_fft();
-    twl::SpectrumAnalyser analyser(*fft);
-    capture->run([&](std::span<const float> samples, std::size_t channels) {
+    twl::FftwComplexFft fft;
+    twl::SpectrumAnalyser analyser(fft);
+    capture.run([&](std::span<const float> samples, std::size_t channels) {
       analyser.analyse(samples, channels, levels);
       ++buffers;
     });
   });
   int signal = 0;
   while (sigwait(&quit, &signal) == 0 && signal == SIGUSR1) report();
-  capture->stop();
+  capture.stop();
   capturing.join();
   report();
   return 0;

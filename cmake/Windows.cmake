@@ -23,15 +23,41 @@ target_include_directories(twl_eigen SYSTEM INTERFACE /usr/include/eigen3)
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMINMAX
                         WIN32_LEAN_AND_MEAN)
 
-file(GLOB TWL_CORE_SOURCES CONFIGURE_DEPENDS src/core/*.cpp)
-list(FILTER TWL_CORE_SOURCES EXCLUDE REGEX "_test\\.cpp$")
-add_library(twl_core STATIC ${TWL_CORE_SOURCES})
-target_include_directories(twl_core PUBLIC src)
-target_link_libraries(twl_core PUBLIC twl_json Threads::Threads)
+include(${CMAKE_SOURCE_DIR}/cmake/Core.cmake)
 
-file(GLOB_RECURSE TWL_WINDOWS_SOURCES CONFIGURE_DEPENDS src/platform/windows/*.cpp)
-list(FILTER TWL_WINDOWS_SOURCES EXCLUDE REGEX "_test\\.cpp$")
-add_library(twl_windows STATIC ${TWL_WINDOWS_SOURCES})
+add_library(twl_windows STATIC
+  src/platform/windows/com_for_thread.cpp
+  src/platform/windows/core_audio_master_volume.cpp
+  src/platform/windows/eigen_complex_fft.cpp
+  src/platform/windows/gui/native_popup_menu.cpp
+  src/platform/windows/gui/ui_thread_queue.cpp
+  src/platform/windows/gui/win32_shell.cpp
+  src/platform/windows/gui/window_styles.cpp
+  src/platform/windows/ip_helper_interface_table.cpp
+  src/platform/windows/registry_autostart.cpp
+  src/platform/windows/shell_url_opener.cpp
+  src/platform/windows/single_instance.cpp
+  src/platform/windows/tray_icon.cpp
+  src/platform/windows/wasapi_loopback_capture.cpp
+  src/platform/windows/webview2/bridge_messages.cpp
+  src/platform/windows/webview2/load_page_engine.cpp
+  src/platform/windows/webview2/page_bundle.cpp
+  src/platform/windows/webview2/runtime_location.cpp
+  src/platform/windows/webview2/webview2_loader.cpp
+  src/platform/windows/webview2/webview2_page_engine.cpp
+  src/platform/windows/wide_text.cpp
+  src/platform/windows/win32_window_control.cpp
+  src/platform/windows/windows_power_source.cpp
+  src/platform/windows/windows_system_counters.cpp
+  src/platform/windows/winhttp_client.cpp
+  src/platform/windows/winrt/activation.cpp
+  src/platform/windows/winrt/async_wait.cpp
+  src/platform/windows/winrt/generic_type_ids.cpp
+  src/platform/windows/winrt/hstring.cpp
+  src/platform/windows/winrt/parameterized_iid.cpp
+  src/platform/windows/winrt/winrt_latest_toast.cpp
+  src/platform/windows/winrt/winrt_media_sessions.cpp
+  src/platform/windows/winsock_tcp_connector.cpp)
 target_link_libraries(twl_windows PUBLIC twl_core PRIVATE twl_eigen)
 target_link_libraries(twl_windows PUBLIC iphlpapi ws2_32 pdh winhttp ole32 oleaut32 uuid shell32
                                          dwmapi user32 advapi32 ksuser)
@@ -40,8 +66,7 @@ target_link_libraries(twl_windows PUBLIC runtimeobject bcrypt shcore)
 
 # The host without windows: src/app's command table and module wiring on the Windows backends
 # (backends_windows.cpp). The desktop and the program's entry point are built into the program.
-file(GLOB TWL_HOST_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-list(FILTER TWL_HOST_SOURCES EXCLUDE REGEX "(_test|/main|/desktop_[a-z]+|_linux)\\.cpp$")
+set(TWL_HOST_SOURCES ${TWL_HOST_COMMON_SOURCES} src/app/backends_windows.cpp)
 add_library(twl_host STATIC ${TWL_HOST_SOURCES})
 target_link_libraries(twl_host PUBLIC twl_windows)
 

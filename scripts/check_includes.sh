@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The layers stand apart: nothing under src/platform/ includes the program's wiring (app/), the
 # portable rules under src/core/ include no platform header, and neither backend includes the
-# other's. Test files are exempt: they
+# other's. A backend is chosen in one place: outside its own folder, only backends_<system>.cpp
+# and desktop_<system>.cpp name a backend class (one that implements a src/platform/ interface,
+# or the core's FFT interface) or a backend's factory (make_… declared in a backend folder). Test files are exempt: they
 # check a module against the real backends they link (a core rule against the system's FFT, say),
 # and are no part of the layer's library.
 set -euo pipefail
@@ -23,5 +25,32 @@ check src/core platform
 check src/core app
 check src/platform/linux platform/windows
 check src/platform/windows platform/linux
-[ "$status" = 0 ] && echo "includes: src/platform stands apart from src/app, src/core from both, each backend from the other"
+
+# The program's code in src/ and tools/; bench/, tests/ and fuzz/ measure and test particular
+# backends and may name them.
+interfaces=$(grep -hoE '^class [A-Za-z_]+' src/platform/*.h src/core/complex_fft.h | cut -d' ' -f2 |
+  paste -sd'|')
+backend_names=$(
+  {
+    grep -rhoE "^[[:space:]]*class[[:space:]]+[A-Za-z_0-9]+([[:space:]]+final)?[[:space:]]*:[[:space:]]*public[[:space:]]+($interfaces)\b" \
+      src/platform/linux src/platform/windows --include='*.h' |
+      sed -E 's/^[[:space:]]*class[[:space:]]+([A-Za-z_0-9]+).*/\1/'
+    grep -rhoE '\bmake_[a-z0-9_]+\(' src/platform/linux src/platform/windows --include='*.h' |
+      tr -d '('
+  } | sort -u | paste -sd'|')
+if [ -z "$backend_names" ]; then
+  echo "no backend class found under src/platform/linux or src/platform/windows"
+  status=1
+else
+  hits=$(grep -rnwE "$backend_names" src tools --include='*.h' --include='*.cpp' --include='*.c' |
+    grep -vE '^src/platform/(linux|windows)/' |
+    grep -vE '^src/app/(backends|desktop)_(linux|windows)\.cpp:' |
+    grep -vE '^[^:]*(_test\.cpp|_for_tests\.h):' || true)
+  if [ -n "$hits" ]; then
+    echo "only src/app/backends_<system>.cpp and desktop_<system>.cpp may name a backend:"
+    echo "$hits"
+    status=1
+  fi
+fi
+[ "$status" = 0 ] && echo "includes: src/platform stands apart from src/app, src/core from both, each backend from the other; backends are named only where they are chosen"
 exit "$status"

@@ -13,6 +13,8 @@
 
 #include "app/background_threads.h"
 #include "app/host.h"
+#include "app/test_backends_for_tests.h"
+#include "platform/linux/fftw_complex_fft.h"
 #include "platform/linux/pulse_loopback_capture.h"
 
 namespace twl {
@@ -55,7 +57,12 @@ class Tone {
 class SpectrumCapture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    host = new Host;
+    // The program's capture and transform on the sound server the environment names.
+    static const auto* system = new testing::FixtureSystem;
+    SystemBackends backends = system->backends();
+    backends.spectrum = {[] { return std::make_unique<PulseLoopbackCapture>(); },
+                         [] { return std::make_unique<FftwComplexFft>(); }};
+    host = new Host(std::move(backends));
     dispatcher = new Dispatcher(make_command_table(*host), host->runtime);
     std::string error;
     ASSERT_TRUE(start_audio_capture_thread(*host, error)) << error;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/background_threads.h"
+#include "app/test_backends_for_tests.h"
 #include "core/power_volume.h"
 #include "core/protocol.h"
 #include "platform/linux/fixture_tree_for_tests.h"
@@ -124,8 +125,9 @@ TEST_F(PulseVolume, TheWatcherThreadTellsThePages) {
   };
   static auto* seen = new Seen;
   static auto* sys = new testing::FixtureTree;  // no power supplies at all
-  auto backends = linux_monitor_backends({sys->root(), "/proc", ""});
-  backends.probe_endpoint = "127.0.0.1:9";
+  static const auto* system = new testing::FixtureSystem;
+  SystemBackends backends = system->backends();
+  backends.monitors = linux_monitor_backends({sys->root(), "/proc", ""});
   static auto* host = new Host(std::move(backends));
   host->events.set_sink([](const std::string& name, const std::string& payload) {
     std::lock_guard lock(seen->mutex);

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  twl::Host host;
+  twl::Host host(twl::system_backends());
   host.events.set_sink([](const std::string& event, const std::string& payload) {
     std::cerr << "event " << event << " " << payload << "\n";
   });

@@ -1,24 +1,50 @@
 #pragma once
 // The backends of this system, chosen in one place: backends_<system>.cpp, and
-// desktop_<system>.cpp for the desktop (each build picks its system's pair with its folder under
-// src/platform/: linux/ or windows/).
+// desktop_<system>.cpp for the desktop (each build lists its system's pair with that system's
+// sources under src/platform/linux/ or src/platform/windows/). Nothing else names a backend.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/endpoints.h"
 #include "app/media_controller.h"
 #include "app/monitors.h"
+#include "core/complex_fft.h"
 #include "core/developer_switches.h"
 #include "core/notification.h"
 #include "platform/autostart.h"
 #include "platform/desktop_shell.h"
+#include "platform/loopback_capture.h"
 #include "platform/single_instance.h"
+#include "platform/window_control.h"
 
 namespace twl {
 
-MonitorBackends system_monitor_backends();
-MediaBackends system_media_backends();
+// The audio spectrum's capture and transform, each made on the capture thread that then owns
+// it (a transform belongs to one thread).
+struct SpectrumBackends {
+  std::function<std::unique_ptr<LoopbackCapture>()> make_capture;
+  std::function<std::unique_ptr<ComplexFft>()> make_fft;
+};
+
+// Everything a host is built from, as values: the outside endpoints and the backends its
+// commands and threads use. Tests build one from fakes and fixture trees.
+struct SystemBackends {
+  Endpoints endpoints;
+  MonitorBackends monitors;
+  MediaBackends media;
+  // The island window commands' own connection to the window system, opened on first use;
+  // none where a test has no window system.
+  std::shared_ptr<WindowControl> window_control;
+  SpectrumBackends spectrum;
+};
+
+// This system's backends, with the endpoints its environment sets (an invalid one is reported
+// on standard error here). Once per process: the interface table and the system information
+// are read when the host is built from them.
+SystemBackends system_backends();
 
 // Where notifications are only seen as they are sent (Linux), feeds `store` from them on a
 // detached thread; where the system keeps them itself (Windows), starts nothing: they are read

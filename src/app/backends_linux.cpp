@@ -1,5 +1,6 @@
-// The Linux backends without windows: D-Bus, PulseAudio, netlink and sysfs, libcurl. The desktop
-// (GTK 3 + WebKitGTK) is chosen in desktop_linux.cpp, built into the program only.
+// The Linux backends without windows: D-Bus, PulseAudio, netlink and sysfs, libcurl, FFTW and an
+// Xlib connection for the island's moves. The desktop (GTK 3 + WebKitGTK) is chosen in
+// desktop_linux.cpp, built into the program only.
 #include "app/backends.h"
 #include "app/endpoints.h"
 #include "core/app_metadata.h"
@@ -7,14 +8,17 @@
 #include "platform/linux/cover_file.h"
 #include "platform/linux/curl_http_client.h"
 #include "platform/linux/dbus_notification_monitor.h"
+#include "platform/linux/fftw_complex_fft.h"
 #include "platform/linux/mpris_media_sessions.h"
 #include "platform/linux/netlink_interface_table.h"
 #include "platform/linux/proc_system_counters.h"
+#include "platform/linux/pulse_loopback_capture.h"
 #include "platform/linux/pulse_master_volume.h"
 #include "platform/linux/single_instance.h"
 #include "platform/linux/sysfs_interface_table.h"
 #include "platform/linux/sysfs_power_source.h"
 #include "platform/linux/tcp_connector.h"
+#include "platform/linux/x11_window_control.h"
 
 namespace twl {
 
@@ -29,17 +33,19 @@ MonitorBackends linux_monitor_backends(const LinuxRoots& roots) {
   backends.tcp_connector = std::make_unique<LinuxTcpConnector>();
   backends.power_source = std::make_unique<SysfsPowerSource>(roots.sys);
   backends.master_volume = std::make_unique<PulseMasterVolume>(roots.pulse_server);
-  backends.probe_endpoint = endpoints().probe.value;
   return backends;
 }
 
-MonitorBackends system_monitor_backends() {
-  return linux_monitor_backends();
-}
-
-MediaBackends system_media_backends() {
-  return {make_mpris_media_sessions(), [] { return make_curl_http_client(); },
-          std::make_shared<BoundedReads>(read_cover_file)};
+SystemBackends system_backends() {
+  SystemBackends backends;
+  backends.endpoints = endpoints_from_environment();
+  backends.monitors = linux_monitor_backends();
+  backends.media = {make_mpris_media_sessions(), [] { return make_curl_http_client(); },
+                    std::make_shared<BoundedReads>(read_cover_file)};
+  backends.window_control = make_x11_window_control();
+  backends.spectrum = {[] { return std::make_unique<PulseLoopbackCapture>(); },
+                       [] { return std::make_unique<FftwComplexFft>(); }};
+  return backends;
 }
 
 bool start_system_notification_monitor(NotificationStore& store,

@@ -1,14 +1,17 @@
-// The Windows backends without windows: IP Helper, Winsock, PDH, Core Audio, WinHTTP, the
-// registry and a named mutex with a pipe. The desktop (Win32 + WebView2) is chosen in
-// desktop_windows.cpp, built into the program only.
+// The Windows backends without windows: IP Helper, Winsock, PDH, Core Audio and WASAPI, WinHTTP,
+// the registry, a named mutex with a pipe, Eigen's FFT and user32 for the island's moves. The
+// desktop (Win32 + WebView2) is chosen in desktop_windows.cpp, built into the program only.
 #include "app/backends.h"
 #include "app/endpoints.h"
 #include "core/app_metadata.h"
 #include "platform/windows/core_audio_master_volume.h"
+#include "platform/windows/eigen_complex_fft.h"
 #include "platform/windows/ip_helper_interface_table.h"
 #include "platform/windows/registry_autostart.h"
 #include "platform/windows/single_instance.h"
+#include "platform/windows/wasapi_loopback_capture.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/win32_window_control.h"
 #include "platform/windows/windows_power_source.h"
 #include "platform/windows/windows_system_counters.h"
 #include "platform/windows/winhttp_client.h"
@@ -17,19 +20,21 @@
 #include "platform/windows/winsock_tcp_connector.h"
 
 namespace twl {
-MonitorBackends system_monitor_backends() {
-  MonitorBackends backends;
-  backends.interface_table = std::make_unique<IpHelperInterfaceTable>();
-  backends.system_counters = std::make_unique<WindowsSystemCounters>();
-  backends.tcp_connector = std::make_unique<WinsockTcpConnector>();
-  backends.power_source = std::make_unique<WindowsPowerSource>();
-  backends.master_volume = std::make_unique<CoreAudioMasterVolume>();
-  backends.probe_endpoint = endpoints().probe.value;
-  return backends;
-}
 
-MediaBackends system_media_backends() {
-  return {make_winrt_media_sessions(), [] { return make_winhttp_client(); }};
+SystemBackends system_backends() {
+  SystemBackends backends;
+  backends.endpoints = endpoints_from_environment();
+  MonitorBackends& monitors = backends.monitors;
+  monitors.interface_table = std::make_unique<IpHelperInterfaceTable>();
+  monitors.system_counters = std::make_unique<WindowsSystemCounters>();
+  monitors.tcp_connector = std::make_unique<WinsockTcpConnector>();
+  monitors.power_source = std::make_unique<WindowsPowerSource>();
+  monitors.master_volume = std::make_unique<CoreAudioMasterVolume>();
+  backends.media = {make_winrt_media_sessions(), [] { return make_winhttp_client(); }};
+  backends.window_control = make_win32_window_control();
+  backends.spectrum = {[] { return std::make_unique<WasapiLoopbackCapture>(); },
+                       [] { return std::make_unique<EigenComplexFft>(); }};
+  return backends;
 }
 
 // The system keeps the toasts: nothing watches them between the island's calls, and the

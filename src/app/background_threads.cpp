@@ -2,8 +2,6 @@
 
 #include "app/power_volume_watcher.h"
 #include "core/audio_spectrum.h"
-#include "platform/complex_fft.h"
-#include "platform/loopback_capture.h"
 
 namespace twl {
 
@@ -11,11 +9,12 @@ bool start_audio_capture_thread(Host& host, std::string& error) {
   // The capture thread is also the one that delivers buffers: the analysis runs on it, with its
   // own FFT plans. Capture and host both last until the process ends.
   bool started = spawn_detached([&host] {
-    auto fft = make_complex_fft();
+    auto fft = host.spectrum_backends.make_fft();
     SpectrumAnalyser analyser(*fft);
-    make_loopback_capture()->run([&](std::span<const float> samples, std::size_t channels) {
-      analyser.analyse(samples, channels, host.spectrum);
-    });
+    host.spectrum_backends.make_capture()->run(
+        [&](std::span<const float> samples, std::size_t channels) {
+          analyser.analyse(samples, channels, host.spectrum);
+        });
   });
   if (!started) error = "could not start the audio capture thread";
   return started;

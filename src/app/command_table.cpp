@@ -24,8 +24,8 @@ std::vector<Command> make_command_table(Host& host) {
   // never holds the window thread, and one thread keeps the answers in the order of the calls.
   table.push_back(
       {"get_network_latency", {}, plain, {}, [&host](const Args&, const CallContext&, Reply reply) {
-         bool queued = host.probes.spawn([&host, reply, endpoint = host.monitors.probe_endpoint] {
-           auto ms = probe_latency(host.monitors, endpoint);
+         bool queued = host.probes.spawn([&host, reply] {
+           auto ms = probe_latency(host.monitors, host.endpoints.probe.value);
            reply(ms ? Answer::success(*ms) : Answer::failure("Timeout"));
          });
          if (!queued) reply(Answer::failure("Timeout"));
@@ -56,7 +56,7 @@ std::vector<Command> make_command_table(Host& host) {
                    async,
                    {},
                    [&host](const Args& args, const CallContext&, Reply reply) {
-                     start_cover_url(host.media, host.target_player, cover_services(endpoints()),
+                     start_cover_url(host.media, host.target_player, cover_services(host.endpoints),
                                      args.text(0), args.text(1), std::move(reply));
                    }});
   table.push_back({"control_system_media",

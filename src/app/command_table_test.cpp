@@ -1,28 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
+#include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
 
 #include "app/host.h"
+#include "app/test_backends_for_tests.h"
 #include "platform/linux/loopback_listener_for_tests.h"
 
 namespace twl {
 namespace {
 
 // Cover searches of the hosts built here go to a closed loopback port, never outside.
-[[maybe_unused]] const bool searches_stay_on_loopback = [] {
-  for (const char* name : {"TWL_ITUNES_URL", "TWL_NETEASE_URL", "TWL_NETEASE_REFERER",
-                           "TWL_DEEZER_URL", "TWL_RELEASE_URL"}) {
-    ::setenv(name, "http://127.0.0.1:9", 0);
-  }
-  ::setenv("TWL_NETEASE_DEFAULT_COVER", "http://127.0.0.1:9/default.jpg", 0);
-  return true;
-}();
-
 struct HostFixture {
+  explicit HostFixture(std::function<void(SystemBackends&)> adjust = {}) : host(backends(adjust)) {}
+
+  SystemBackends backends(const std::function<void(SystemBackends&)>& adjust) {
+    SystemBackends b = system.backends();
+    if (adjust) adjust(b);
+    return b;
+  }
+
+  testing::FixtureSystem system;
   Host host;
   Dispatcher dispatcher{make_command_table(host), host.runtime};
 
@@ -37,8 +37,8 @@ struct HostFixture {
 };
 
 TEST(CommandTable, DeclaresEveryCommandWithItsKeysAndKind) {
-  Host host;
-  auto table = make_command_table(host);
+  HostFixture f;
+  auto table = make_command_table(f.host);
   struct Expected {
     std::string_view name;
     std::vector<std::string_view> keys;
@@ -123,9 +123,8 @@ class OneSession : public MediaSessions {
 };
 
 TEST(CommandTable, MediaCommandsReachTheSessions) {
-  HostFixture f;
   auto sessions = std::make_shared<OneSession>();
-  f.host.media.sessions = sessions;
+  HostFixture f([&](SystemBackends& b) { b.media.sessions = sessions; });
   EXPECT_EQ(f.call("fetch_netease_music_info", Json::object()).value,
             Json::array({"Song", "Singer", true}));
   // The thumbnail answers before any search could leave the machine.
@@ -139,11 +138,34 @@ TEST(CommandTable, MediaCommandsReachTheSessions) {
   EXPECT_FALSE(f.call("fetch_netease_music_info", Json::object()).value.is_null());
 }
 
+// Sends each connect to the next of `targets` through the real connector: two probes of one host
+// meet two different listeners.
+class ConnectorByTurn final : public TcpConnector {
+ public:
+  ConnectorByTurn(std::unique_ptr<TcpConnector> real, std::vector<std::string> targets)
+      : real_(std::move(real)), targets_(std::move(targets)) {}
+  std::optional<std::chrono::steady_clock::time_point> connect_once(
+      const Ipv4Endpoint&, std::chrono::nanoseconds timeout) override {
+    const std::size_t turn = next_++;
+    if (turn >= targets_.size()) return std::nullopt;
+    return real_->connect_once(*parse_ipv4_endpoint(targets_[turn]), timeout);
+  }
+
+ private:
+  std::unique_ptr<TcpConnector> real_;
+  std::vector<std::string> targets_;
+  std::atomic<std::size_t> next_{0};
+};
+
 TEST(CommandTable, ALatencyProbeThatWaitsLeavesTheCallingThreadFree) {
   testing::LoopbackListener full;
   ASSERT_TRUE(full.fill_accept_queue());  // new connects are dropped, as by a silent address
-  HostFixture f;
-  f.host.monitors.probe_endpoint = full.endpoint();
+  testing::LoopbackListener open;
+  HostFixture f([&](SystemBackends& b) {
+    b.monitors.tcp_connector = std::make_unique<ConnectorByTurn>(
+        std::move(b.monitors.tcp_connector),
+        std::vector<std::string>{full.endpoint(), open.endpoint()});
+  });
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<Json> answers;
@@ -154,8 +176,6 @@ TEST(CommandTable, ALatencyProbeThatWaitsLeavesTheCallingThreadFree) {
   };
   // Both probes are under way while the calling (window) thread goes on with other calls.
   f.dispatcher.dispatch("get_network_latency", Json::object(), {}, record);
-  testing::LoopbackListener open;
-  f.host.monitors.probe_endpoint = open.endpoint();
   f.dispatcher.dispatch("get_network_latency", Json::object(), {}, record);
   bool spectrum_answered = false;
   f.dispatcher.dispatch("get_audio_spectrum", Json::object(), {},

@@ -29,10 +29,8 @@ Endpoints read_endpoints(const LookupVariable& lookup, std::ostream& warnings) {
   return e;
 }
 
-const Endpoints& endpoints() {
-  static const Endpoints settings =
-      read_endpoints([](const char* name) { return std::getenv(name); }, std::cerr);
-  return settings;
+Endpoints endpoints_from_environment() {
+  return read_endpoints([](const char* name) { return std::getenv(name); }, std::cerr);
 }
 
 }  // namespace twl

@@ -1,7 +1,8 @@
 #pragma once
 // The program's outside addresses: built-in defaults, each overridden by an environment
-// variable. Read once; an invalid override is reported once on standard error and leaves that
-// setting invalid (empty), never the built-in address.
+// variable. Read once per process, with the system's backends (backends.h); an invalid override
+// is reported on standard error and leaves that setting invalid (empty), never the built-in
+// address.
 #include <functional>
 #include <ostream>
 #include <string>
@@ -25,7 +26,7 @@ using LookupVariable = std::function<const char*(const char* name)>;
 // `lookup` answers a variable's value or null when it is unset.
 Endpoints read_endpoints(const LookupVariable& lookup, std::ostream& warnings);
 
-// The process's settings, from its environment on first use.
-const Endpoints& endpoints();
+// The process's settings, from its environment, invalid ones reported on standard error.
+Endpoints endpoints_from_environment();
 
 }  // namespace twl

@@ -1,6 +1,8 @@
 #pragma once
 // Everything the commands reach: the shared state, the process-wide module state and the
-// platform backends. One per process; the shell and the developer tools build it alike.
+// backends the host is built from. One per process; the shell and the developer tools build it
+// from system_backends(), tests from fakes.
+#include <atomic>
 #include <vector>
 
 #include "app/backends.h"
@@ -23,32 +25,36 @@ inline constexpr std::size_t max_queued_probes = 4;
 
 class Host {
  public:
-  // The real backends of this system.
-  Host() : Host(system_monitor_backends()) {}
   // Startup reads of the interface table and the system information happen here.
-  explicit Host(MonitorBackends backends) : monitors(std::move(backends)) {
-    fill_monitor_state(state, monitors);
-  }
+  explicit Host(SystemBackends backends);
+  // Stops the host's own threads in the order they depend on each other (host.cpp).
+  ~Host();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
+  // The shell's windows, handed over once they exist. Until then, and in tools that run
+  // without windows, the island window commands find no window.
+  void attach_windows(WindowRegistry& windows) { windows_.store(&windows); }
+  WindowRegistry* windows() const { return windows_.load(); }
+
+  const Endpoints endpoints;
   AppState state;
   MonitorBackends monitors;
+  MediaBackends media;
+  std::shared_ptr<WindowControl> window_control;
+  const SpectrumBackends spectrum_backends;
   EventEmitter events;
   TargetPlayer target_player;
-  MediaBackends media = system_media_backends();
   SpectrumLevels spectrum;
   NotificationListener notifications;
-  // Set by the shell once its windows exist; none in tools that run without windows.
-  WindowRegistry* windows = nullptr;
-  // The island window commands' own connection to the window system, opened on first use.
-  std::shared_ptr<WindowControl> window_control = make_window_control();
-  // After what the animation threads use: its destructor waits for them.
   IslandAnimations island_animations;
   // The latency probes, one after another; a few may wait, more are answered "Timeout" at once.
   AsyncRuntime probes{1, max_queued_probes};
-  // Last, so its workers are joined before anything they use goes away.
+  // The commands' workers.
   AsyncRuntime runtime{4};
+
+ private:
+  std::atomic<WindowRegistry*> windows_{nullptr};
 };
 
 // Every command of the host, bound to its modules.

@@ -37,7 +37,8 @@ class WindowFrameSink final : public FrameSink {
 };
 
 NativeWindow island_window(Host& host) {
-  return host.windows ? host.windows->native_window(island_window_label) : 0;
+  WindowRegistry* windows = host.windows();
+  return windows ? windows->native_window(island_window_label) : 0;
 }
 
 }  // namespace
@@ -45,10 +46,11 @@ NativeWindow island_window(Host& host) {
 Answer start_island_animation(Host& host, const Args& args, const CallContext& context) {
   // First of all, so that even a request that goes no further stops the running animation.
   const std::uint32_t id = host.island_animations.generation.advance();
-  if (!host.windows || !host.window_control) return Answer::success(nullptr);
+  WindowRegistry* windows = host.windows();
+  if (!windows || !host.window_control) return Answer::success(nullptr);
   const std::string& label = context.window_label;
-  double scale = host.windows->scale_factor(label).value_or(island_fallback_scale);
-  NativeWindow window = host.windows->native_window(label);
+  double scale = windows->scale_factor(label).value_or(island_fallback_scale);
+  NativeWindow window = windows->native_window(label);
   if (window == 0) return Answer::success(nullptr);
   // A window whose rectangle cannot be read is gone: anchoring at a made-up rectangle would
   // throw the island into a corner.
@@ -78,7 +80,7 @@ Answer start_island_animation(Host& host, const Args& args, const CallContext& c
 }
 
 Answer force_window_topmost(Host& host) {
-  if (!host.windows || !host.window_control) return Answer::success(nullptr);
+  if (!host.windows() || !host.window_control) return Answer::success(nullptr);
   if (!should_raise_island(host.window_control->foreground_window())) {
     return Answer::success(nullptr);
   }
@@ -88,7 +90,8 @@ Answer force_window_topmost(Host& host) {
 }
 
 Answer is_widget_visible(Host& host) {
-  return Answer::success(host.windows ? host.windows->is_visible(island_window_label) : false);
+  WindowRegistry* windows = host.windows();
+  return Answer::success(windows ? windows->is_visible(island_window_label) : false);
 }
 
 Answer set_window_bounds(Host& host, const Args& args) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/test_backends_for_tests.h"
+
 namespace twl {
 namespace {
 
@@ -43,13 +45,20 @@ struct FakeControl final : WindowControl {
 struct Fixture {
   std::shared_ptr<FakeControl> control = std::make_shared<FakeControl>();
   FakeRegistry registry;
-  Host host;
   std::mutex mutex;
   std::condition_variable event_arrived;
   std::vector<std::string> events;
+  testing::FixtureSystem system;
+  // Last: its animations, stopped first, may still tell the sink above.
+  Host host{with_control(system.backends(), control)};
+
+  static SystemBackends with_control(SystemBackends backends,
+                                     std::shared_ptr<WindowControl> control) {
+    backends.window_control = std::move(control);
+    return backends;
+  }
 
   Fixture() {
-    host.window_control = control;
     host.events.set_sink([this](const std::string& name, const std::string& payload) {
       std::lock_guard lock(mutex);
       events.push_back(name + " " + payload);
@@ -78,7 +87,7 @@ TEST(IslandWindowCommands, WithoutTheWindowAnswerQuietlyAndStillSupersede) {
     EXPECT_FALSE(f.host.island_animations.anchor.is_set()) << situation;
   };
   check("no shell");
-  f.host.windows = &f.registry;
+  f.host.attach_windows(f.registry);
   f.registry.visible = true;
   check("no island window");
   f.registry.windows["widget"] = 42;
@@ -92,7 +101,7 @@ TEST(IslandWindowCommands, WithoutTheWindowAnswerQuietlyAndStillSupersede) {
 
 TEST(IslandWindowCommands, AnimationUsesScaleOneWhenUnknownAndSendsOneResize) {
   Fixture f;
-  f.host.windows = &f.registry;
+  f.host.attach_windows(f.registry);
   f.registry.windows["widget"] = 42;
   f.control->frame = WindowFrame{{500, 100, 652, 136}, {1, 1, 1, 1}};
   start_island_animation(f.host, Fixture::animation(150, 34, 320.5, 115, false),
@@ -108,7 +117,7 @@ TEST(IslandWindowCommands, AnimationUsesScaleOneWhenUnknownAndSendsOneResize) {
 
 TEST(IslandWindowCommands, TopmostFollowsTheForegroundRuleAndBoundsPassUnchanged) {
   Fixture f;
-  f.host.windows = &f.registry;
+  f.host.attach_windows(f.registry);
   f.registry.windows["widget"] = 42;
   const ScreenRect monitor{0, 0, 1280, 720};
   f.control->foreground = ForegroundWindow{ForegroundKind::Other, monitor, monitor};

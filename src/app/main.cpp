@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   }
   const twl::DeveloperSwitches switches = twl::developer_switches_from_environment();
 
-  twl::Host host;  // the interface list and the system information, loaded
+  // The outside endpoints read, the interface list and the system information loaded.
+  twl::Host host(twl::system_backends());
 
   std::string notice, error;
   static std::unique_ptr<twl::InstanceLock> instance = twl::take_instance_lock(notice, error);
@@ -89,17 +90,18 @@ int main(int argc, char** argv) {
   std::unique_ptr<twl::DesktopShell> shell = twl::make_desktop_shell(argc, argv, switches, error);
   if (!shell) exit_with(error);
   twl::DesktopShell& desktop = *shell;
-  const twl::BridgeRouter router(dispatcher, twl::make_facility_table(desktop, *autostart),
-                                 [&desktop](const std::string& event, const std::string& payload) {
-                                   desktop.deliver(event, payload);
-                                 });
+  const twl::BridgeRouter router(
+      dispatcher, twl::make_facility_table(desktop, *autostart, host.endpoints.release),
+      [&desktop](const std::string& event, const std::string& payload) {
+        desktop.deliver(event, payload);
+      });
   desktop.set_message_handler(
       [&router](const twl::PageMessage& message, twl::Dispatcher::Reply reply) {
         router.route(message, std::move(reply));
       });
   for (const auto& row : twl::window_table())
     if (!desktop.create_window(row, error)) exit_with(error);
-  host.windows = &desktop;
+  host.attach_windows(desktop);
   // Host events come from any thread; the pages are reached on the UI thread, in order.
   host.events.set_sink([&desktop](const std::string& event, const std::string& payload) {
     desktop.post([&desktop, event, payload] { desktop.deliver(event, payload); });

@@ -39,10 +39,6 @@ HardwareStats read_hardware_stats(AppState& state, MonitorBackends& backends) {
   });
 }
 
-std::optional<std::uint64_t> probe_latency(MonitorBackends& backends) {
-  return probe_latency(backends, backends.probe_endpoint);
-}
-
 std::optional<std::uint64_t> probe_latency(MonitorBackends& backends, std::string_view endpoint) {
   auto& connector = *backends.tcp_connector;
   return probe_latency_ms(endpoint,

@@ -21,7 +21,6 @@ struct MonitorBackends {
   std::unique_ptr<TcpConnector> tcp_connector;
   std::unique_ptr<PowerSource> power_source;
   std::unique_ptr<MasterVolume> master_volume;
-  std::string probe_endpoint;  // IPv4:port, parsed at each probe; empty when the setting is invalid
 };
 
 // Where the Linux backends look; tests point them at fixture trees and a private server.
@@ -42,9 +41,8 @@ void fill_monitor_state(AppState& state, MonitorBackends& backends);
 
 NetworkTotals read_network_totals(AppState& state, MonitorBackends& backends);
 HardwareStats read_hardware_stats(AppState& state, MonitorBackends& backends);
-// Whole milliseconds, or nothing for any failure.
-std::optional<std::uint64_t> probe_latency(MonitorBackends& backends);
-// The same against `endpoint` rather than the configured one.
+// One connect to `endpoint` (IPv4:port, parsed here): whole milliseconds, or nothing for any
+// failure, an endpoint that does not parse included.
 std::optional<std::uint64_t> probe_latency(MonitorBackends& backends, std::string_view endpoint);
 
 }  // namespace twl

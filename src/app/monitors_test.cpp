@@ -5,7 +5,7 @@
 #include <future>
 
 #include "app/host.h"
-#include "platform/linux/fixture_tree_for_tests.h"
+#include "app/test_backends_for_tests.h"
 #include "platform/linux/loopback_listener_for_tests.h"
 
 namespace twl {
@@ -13,20 +13,19 @@ namespace {
 
 // A host on fixture trees: the real Linux backends, pointed away from the machine's own files.
 struct FixtureHost {
-  testing::FixtureTree sys, proc, pulse;
+  testing::FixtureSystem system;
+  const testing::FixtureTree& sys = system.sys;
+  const testing::FixtureTree& proc = system.proc;
   std::unique_ptr<Host> host;
   std::unique_ptr<Dispatcher> dispatcher;
 
-  FixtureHost() {
+  explicit FixtureHost(const std::string& probe = "127.0.0.1:9") {
     add_interface("eth0", "pci-1", 1000, 100);
     add_interface("wlan0", "pci-2", 20000, 2000);
     sys.write("devices/virtual/net/lo/operstate", "unknown\n");
     set_cpu(0, 0);
     proc.write("meminfo", "MemTotal: 1000 kB\nMemAvailable: 250 kB\n");
-    auto backends =
-        linux_monitor_backends({sys.root(), proc.root(), "unix:" + pulse.root() + "/x", true});
-    backends.probe_endpoint = "127.0.0.1:9";
-    host = std::make_unique<Host>(std::move(backends));
+    host = std::make_unique<Host>(system.backends(probe));
     dispatcher = std::make_unique<Dispatcher>(make_command_table(*host), host->runtime);
   }
 
@@ -78,21 +77,17 @@ TEST(MonitorCommands, HardwareStatsFromTheProcessorAndMemoryCounters) {
 }
 
 TEST(MonitorCommands, LatencyAnswersMillisecondsOrTimeout) {
-  FixtureHost f;
   testing::LoopbackListener listener;
-  f.host->monitors.probe_endpoint = listener.endpoint();
-  auto answer = f.call("get_network_latency");
+  auto answer = FixtureHost(listener.endpoint()).call("get_network_latency");
   ASSERT_TRUE(answer.ok);
   EXPECT_TRUE(answer.value.is_number_unsigned());
 
   testing::LoopbackListener closed(/*listening=*/false);
-  f.host->monitors.probe_endpoint = closed.endpoint();
-  answer = f.call("get_network_latency");
+  answer = FixtureHost(closed.endpoint()).call("get_network_latency");
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.value, "Timeout");
 
-  f.host->monitors.probe_endpoint = "not an endpoint";
-  EXPECT_EQ(f.call("get_network_latency").value, "Timeout");
+  EXPECT_EQ(FixtureHost("not an endpoint").call("get_network_latency").value, "Timeout");
 }
 
 }  // namespace

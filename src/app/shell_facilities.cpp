@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/endpoints.h"
 #include "core/app_metadata.h"
 #include "core/window_labels.h"
 
@@ -58,7 +57,8 @@ std::optional<std::vector<MenuEntry>> menu_entries(const Json& items) {
 
 }  // namespace
 
-std::vector<Facility> make_facility_table(DesktopShell& shell, const Autostart& autostart) {
+std::vector<Facility> make_facility_table(DesktopShell& shell, const Autostart& autostart,
+                                          const EndpointSetting& release) {
   std::vector<Facility> table;
   table.push_back(now("app_version", [](const Args&, const CallContext&) {
     return Answer::success(app_metadata::version);
@@ -78,9 +78,8 @@ std::vector<Facility> make_facility_table(DesktopShell& shell, const Autostart& 
     std::string error = shell.open_uri(url);
     return error.empty() ? Answer::success() : Answer::failure(error);
   }));
-  table.push_back(now("release_url", [](const Args&, const CallContext&) {
+  table.push_back(now("release_url", [release](const Args&, const CallContext&) {
     // The page fetches the release itself; an invalid override must read as unreachable.
-    const EndpointSetting& release = endpoints().release;
     if (!release.valid || release.value.empty()) return Answer::failure("release address not set");
     return Answer::success(release.value);
   }));

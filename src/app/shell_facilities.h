@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "core/bridge_router.h"
+#include "core/endpoint_setting.h"
 #include "platform/autostart.h"
 #include "platform/desktop_shell.h"
 
 namespace twl {
 
-std::vector<Facility> make_facility_table(DesktopShell& shell, const Autostart& autostart);
+// `release` is the latest-release resource the page fetches itself.
+std::vector<Facility> make_facility_table(DesktopShell& shell, const Autostart& autostart,
+                                          const EndpointSetting& release);
 
 }  // namespace twl

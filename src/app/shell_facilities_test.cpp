@@ -37,14 +37,15 @@ class ShellFacilitiesTest : public testing::Test {
 
   FakeDesktopShell shell_;
   FakeAutostart autostart_;
+  EndpointSetting release_{"http://127.0.0.1:9/releases/latest", true};
   AsyncRuntime runtime_{1};
   Dispatcher commands_{{}, runtime_};
-  BridgeRouter router_{commands_, make_facility_table(shell_, autostart_),
+  BridgeRouter router_{commands_, make_facility_table(shell_, autostart_, release_),
                        [](const std::string&, const std::string&) {}};
 };
 
 TEST_F(ShellFacilitiesTest, EveryDeclaredFacilityHasARunner) {
-  auto table = make_facility_table(shell_, autostart_);
+  auto table = make_facility_table(shell_, autostart_, release_);
   ASSERT_EQ(table.size(), shell_facility_specs().size());
   for (const auto& spec : shell_facility_specs())
     EXPECT_TRUE(std::ranges::any_of(table, [&](const Facility& f) { return f.name == spec.name; }))
@@ -104,6 +105,23 @@ TEST_F(ShellFacilitiesTest, AddressesAndStartAtLogon) {
   EXPECT_EQ(call("autostart_is_enabled"), "ok true");
   EXPECT_EQ(call("autostart_disable"), "err read-only folder");
   EXPECT_EQ(call("app_version"), "ok \"2.3.9\"");
+}
+
+TEST(ShellFacilities, ReleaseUrlIsTheGivenSettingOrUnreachable) {
+  FakeDesktopShell shell;
+  FakeAutostart autostart;
+  auto release_url = [&](const EndpointSetting& release) {
+    auto table = make_facility_table(shell, autostart, release);
+    auto facility = std::ranges::find(table, "release_url", &Facility::name);
+    std::string seen = "none";
+    facility->run(Args{}, CallContext{}, [&seen](const Answer& a) {
+      seen = (a.ok ? "ok " : "err ") + a.value.get<std::string>();
+    });
+    return seen;
+  };
+  EXPECT_EQ(release_url({"http://127.0.0.1:9/latest", true}), "ok http://127.0.0.1:9/latest");
+  // An override that did not parse reads as unreachable, never as the built-in address.
+  EXPECT_EQ(release_url({"", false}), "err release address not set");
 }
 
 }  // namespace

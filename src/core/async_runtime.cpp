@@ -12,18 +12,24 @@ AsyncRuntime::AsyncRuntime(std::size_t workers, std::size_t max_queued)
 }
 
 AsyncRuntime::~AsyncRuntime() {
+  stop();
+}
+
+void AsyncRuntime::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  for (auto& worker : workers_) worker.join();
+  for (auto& worker : workers_)
+    if (worker.joinable()) worker.join();
 }
 
 bool AsyncRuntime::spawn(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
-    if (queue_.size() >= max_queued_) return false;
+    // Once stopping, nothing is sure to be left to run it.
+    if (stopping_ || queue_.size() >= max_queued_) return false;
     queue_.push_back(std::move(task));
   }
   wake_.notify_one();

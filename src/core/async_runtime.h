@@ -21,13 +21,16 @@ inline constexpr std::size_t default_max_queued_tasks = 64;
 class AsyncRuntime {
  public:
   explicit AsyncRuntime(std::size_t workers = 4, std::size_t max_queued = default_max_queued_tasks);
-  ~AsyncRuntime();  // runs what is queued, then joins the workers
+  ~AsyncRuntime();  // stop()
   AsyncRuntime(const AsyncRuntime&) = delete;
   AsyncRuntime& operator=(const AsyncRuntime&) = delete;
 
   // Queues a task for a worker; false, and the task dropped, when `max_queued` tasks already
-  // wait. Exceptions thrown by a task are swallowed.
+  // wait or the runtime is stopping. Exceptions thrown by a task are swallowed.
   bool spawn(std::function<void()> task);
+
+  // Runs what is queued, then joins the workers. From the owner's thread; again does nothing.
+  void stop();
 
  private:
   void work();

@@ -33,6 +33,30 @@ TEST(AsyncRuntime, RunsTasksInParallelAndSurvivesThrowingTasks) {
   EXPECT_EQ(met, 2);
 }
 
+TEST(AsyncRuntime, StopRunsWhatIsQueuedThenRefusesNewTasks) {
+  AsyncRuntime runtime(1);
+  std::mutex mutex;
+  std::condition_variable released;
+  bool go = false;
+  int ran = 0;
+  // The one worker is held, so the next two tasks wait in the queue when stop() begins.
+  runtime.spawn([&] {
+    std::unique_lock lock(mutex);
+    released.wait(lock, [&] { return go; });
+  });
+  for (int i = 0; i < 2; ++i) runtime.spawn([&] { ++ran; });
+  {
+    std::lock_guard lock(mutex);
+    go = true;
+  }
+  released.notify_all();
+  runtime.stop();
+  EXPECT_EQ(ran, 2);
+  EXPECT_FALSE(runtime.spawn([&] { ++ran; }));
+  runtime.stop();  // again: nothing to do
+  EXPECT_EQ(ran, 2);
+}
+
 TEST(Channel, FirstItemWinsAndLaterSendersAreDropped) {
   auto channel = Channel<int>::make(1);
   for (int racer : {1, 2, 3})

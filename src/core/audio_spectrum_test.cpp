@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/complex_fft.h"
+#include "core/reference_fft_for_tests.h"
 
 namespace twl {
 namespace {
@@ -29,8 +29,8 @@ std::vector<float> tone(std::size_t frames, std::size_t channels, double cycles,
 
 class Analysis : public ::testing::Test {
  protected:
-  std::unique_ptr<ComplexFft> fft = make_complex_fft();
-  SpectrumAnalyser analyser{*fft};
+  testing::ReferenceFft fft;
+  SpectrumAnalyser analyser{fft};
   SpectrumLevels levels;
 };
 

@@ -63,6 +63,10 @@ AnimationOutcome run_island_animation(const IslandAnimationPlan& plan,
 }
 
 IslandAnimations::~IslandAnimations() {
+  stop();
+}
+
+void IslandAnimations::stop() {
   generation.advance();
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [&] { return running_ == 0; });

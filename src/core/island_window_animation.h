@@ -91,9 +91,11 @@ class IslandAnimations {
   IslandAnimations() = default;
   IslandAnimations(const IslandAnimations&) = delete;
   IslandAnimations& operator=(const IslandAnimations&) = delete;
-  // Supersedes what still runs and waits for it (one frame pause at most), so no animation
-  // thread outlives the state it uses.
+  // stop(), so no animation thread outlives the state it uses.
   ~IslandAnimations();
+
+  // Supersedes what still runs and waits for it (one frame pause at most).
+  void stop();
 
   AnimationGeneration generation;
   ResizeAnchorState anchor;

@@ -20,7 +20,4 @@ class LoopbackCapture {
   virtual void stop() = 0;
 };
 
-// The platform's loopback capture of the default output device.
-std::unique_ptr<LoopbackCapture> make_loopback_capture();
-
 }  // namespace twl

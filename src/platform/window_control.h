@@ -43,8 +43,4 @@ class WindowControl {
   virtual void raise_topmost(NativeWindow window) = 0;
 };
 
-// The backend of this system. It connects to the window system on first use; when it cannot,
-// every call does nothing and reads nothing.
-std::shared_ptr<WindowControl> make_window_control();
-
 }  // namespace twl

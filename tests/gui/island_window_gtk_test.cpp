@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/host.h"
+#include "x11_backends_for_tests.h"
 
 // Last: GDK's X11 header brings Xlib's macros.
 #include <gdk/gdkx.h>
@@ -49,11 +50,12 @@ TEST(IslandWindowOnGtk, AnimatesAGtkWindowWhileTheGtkThreadIsBusy) {
 
   GtkIsland registry;
   registry.xid = gdk_x11_window_get_xid(gtk_widget_get_window(window));
-  Host host;
-  host.windows = &registry;
   std::mutex mutex;
   std::condition_variable arrived;
   std::vector<std::string> events;
+  testing::FixtureSystem system;
+  Host host(testing::with_x11_window_control(system.backends()));
+  host.attach_windows(registry);
   host.events.set_sink([&](const std::string& name, const std::string& payload) {
     std::lock_guard lock(mutex);
     events.push_back(name + " " + payload);

@@ -18,6 +18,7 @@
 
 #include "app/host.h"
 #include "core/island_window_animation.h"
+#include "x11_backends_for_tests.h"
 
 // Last: Xlib's macros (None, Bool, Status) clash with names in the headers above.
 #include <X11/Xatom.h>
@@ -221,7 +222,7 @@ class IslandWindowOnX : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(x.get(), nullptr) << "no X display";
-    host.windows = &registry;
+    host.attach_windows(registry);
     host.events.set_sink([this](const std::string& name, const std::string& payload) {
       std::lock_guard lock(mutex);
       events.push_back(name + " " + payload);
@@ -268,11 +269,13 @@ class IslandWindowOnX : public ::testing::Test {
 
   TestDisplay x;
   TestRegistry registry{x};
-  Host host;
-  Dispatcher dispatcher{make_command_table(host), host.runtime};
   std::mutex mutex;
   std::condition_variable event_arrived;
   std::vector<std::string> events;
+  testing::FixtureSystem system;
+  // After what its animations use, which it stops first.
+  Host host{testing::with_x11_window_control(system.backends())};
+  Dispatcher dispatcher{make_command_table(host), host.runtime};
 };
 
 TEST_F(IslandWindowOnX, AnimationEndsOnTheTargetAroundItsTopCentreWithOneEvent) {

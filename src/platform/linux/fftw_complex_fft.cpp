@@ -80,8 +80,4 @@ void FftwComplexFft::forward(std::span<std::complex<float>> data) {
   std::memcpy(static_cast<void*>(data.data()), p.buffer, n * sizeof(fftwf_complex));
 }
 
-std::unique_ptr<ComplexFft> make_complex_fft() {
-  return std::make_unique<FftwComplexFft>();
-}
-
 }  // namespace twl

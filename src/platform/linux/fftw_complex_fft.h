@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/complex_fft.h"
+#include "core/complex_fft.h"
 
 namespace twl {
 

@@ -214,8 +214,4 @@ void PulseLoopbackCapture::capture_once(const Delivery& deliver) {
   pa_mainloop_free(loop);
 }
 
-std::unique_ptr<LoopbackCapture> make_loopback_capture() {
-  return std::make_unique<PulseLoopbackCapture>();
-}
-
 }  // namespace twl

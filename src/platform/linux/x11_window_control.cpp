@@ -13,12 +13,13 @@
 //   manager puts the frame's corner there) and the size less the frame, so the outer rectangle
 //   lands where asked; X sizes are 1 to 32767 and positions 16-bit, so values are clamped;
 // - the topmost band is _NET_WM_STATE_ABOVE, asked of the window manager, plus a raise.
+#include "platform/linux/x11_window_control.h"
+
 #include <algorithm>
 #include <mutex>
 #include <vector>
 
 #include "core/island_window_zorder.h"
-#include "platform/window_control.h"
 
 // Last: Xlibint.h (for the per-connection error hook) defines min and max as macros.
 #include <X11/Xatom.h>
@@ -266,7 +267,7 @@ class X11WindowControl final : public WindowControl {
 
 }  // namespace
 
-std::shared_ptr<WindowControl> make_window_control() {
+std::shared_ptr<WindowControl> make_x11_window_control() {
   return std::make_shared<X11WindowControl>();
 }
 

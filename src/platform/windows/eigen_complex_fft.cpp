@@ -22,8 +22,4 @@ void EigenComplexFft::forward(std::span<std::complex<float>> data) {
   std::copy(output_.begin(), output_.end(), data.begin());
 }
 
-std::unique_ptr<ComplexFft> make_complex_fft() {
-  return std::make_unique<EigenComplexFft>();
-}
-
 }  // namespace twl

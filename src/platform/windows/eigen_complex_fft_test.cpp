@@ -12,7 +12,7 @@ namespace {
 // A complex tone of `cycles` whole periods puts all of its energy, n unnormalised, in that one
 // bin, whatever the length: power of two, odd, prime or tiny.
 TEST(EigenComplexFft, APureToneLandsInItsBinUnnormalised) {
-  auto fft = make_complex_fft();
+  auto fft = std::make_unique<EigenComplexFft>();
   for (std::size_t n : {128, 481, 127, 1021, 480, 2, 6}) {
     const std::size_t cycles = n / 5;
     std::vector<std::complex<float>> x(n);
@@ -29,7 +29,7 @@ TEST(EigenComplexFft, APureToneLandsInItsBinUnnormalised) {
 }
 
 TEST(EigenComplexFft, LengthsZeroAndOneAreLeftAsTheyAre) {
-  auto fft = make_complex_fft();
+  auto fft = std::make_unique<EigenComplexFft>();
   std::vector<std::complex<float>> one{{0.5f, -2.0f}};
   fft->forward(one);
   EXPECT_EQ(one[0], std::complex<float>(0.5f, -2.0f));

@@ -126,8 +126,4 @@ void WasapiLoopbackCapture::run(const Delivery& deliver) {
   client->Stop();
 }
 
-std::unique_ptr<LoopbackCapture> make_loopback_capture() {
-  return std::make_unique<WasapiLoopbackCapture>();
-}
-
 }  // namespace twl

@@ -83,7 +83,7 @@ void apply_island_window_style(NativeWindow window) {
   DwmSetWindowAttribute(hwnd, corner_preference_attribute, &corners, sizeof corners);
 }
 
-std::shared_ptr<WindowControl> make_window_control() {
+std::shared_ptr<WindowControl> make_win32_window_control() {
   return std::make_shared<Win32WindowControl>();
 }
 

@@ -84,7 +84,7 @@ class WindowThread {
 class Win32WindowControlTest : public ::testing::Test {
  protected:
   WindowThread thread;
-  std::shared_ptr<WindowControl> control = make_window_control();
+  std::shared_ptr<WindowControl> control = make_win32_window_control();
   const TestWindows& w = thread.windows();
 
   ScreenRect rect_of(HWND window) { return control->read_frame(native(window)).value().outer; }

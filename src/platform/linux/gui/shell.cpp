@@ -182,6 +182,7 @@ bool GtkShell::create_window(const WindowRow& row, std::string& error) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, "twl",
                                                                               nullptr)) {
+    g_object_unref(content);
     error = "the bridge cannot be registered";
     return false;
   }

@@ -1,0 +1,27 @@
+#include "app/host.h"
+
+namespace twl {
+
+Host::Host(SystemBackends backends)
+    : endpoints(std::move(backends.endpoints)),
+      monitors(std::move(backends.monitors)),
+      media(std::move(backends.media)),
+      window_control(std::move(backends.window_control)),
+      spectrum_backends(std::move(backends.spectrum)) {
+  fill_monitor_state(state, monitors);
+}
+
+Host::~Host() {
+  // The command workers first: an asynchronous command may still start an animation, and any
+  // command may reach every member below.
+  runtime.stop();
+  // Then the probes, which use the monitor backends and answer through the commands' replies.
+  probes.stop();
+  // Then the animations, which move windows through window_control and end with a host event.
+  island_animations.stop();
+  // No thread of the host's own is left: the members go in any order. The threads of
+  // background_threads.h are detached and last until the process ends, which never destroys
+  // the host it gave them.
+}
+
+}  // namespace twl
