@@ -6,7 +6,7 @@
 #include <mmdeviceapi.h>
 
 #include "platform/windows/com_for_thread.h"
-#include "platform/windows/com_ptr.h"
+#include "platform/windows/com/com_ptr.h"
 
 namespace twl {
 
