@@ -11,15 +11,6 @@
 
 namespace twl::com {
 
-// Every handler interface has this table: IUnknown, then Invoke.
-template <class... Args>
-struct CallbackVtbl {
-  UnknownVtbl unknown;
-  HRESULT(STDMETHODCALLTYPE* Invoke)(void* self, Args...);
-};
-TWL_COM_SLOT(CallbackVtbl<>, Invoke, 3);
-TWL_COM_TOTAL(CallbackVtbl<>, 4);
-
 template <class Iface, class Vtbl = std::remove_cvref_t<decltype(*std::declval<Iface>().vtbl)>>
 class Callback;
 

@@ -73,4 +73,14 @@ struct Object {
   }
 };
 
+// A handler interface, one we implement for the other side to call (com/callback.h): IUnknown,
+// then Invoke.
+template <class... Args>
+struct CallbackVtbl {
+  UnknownVtbl unknown;
+  HRESULT(STDMETHODCALLTYPE* Invoke)(void* self, Args...);
+};
+TWL_COM_SLOT(CallbackVtbl<>, Invoke, 3);
+TWL_COM_TOTAL(CallbackVtbl<>, 4);
+
 }  // namespace twl::com

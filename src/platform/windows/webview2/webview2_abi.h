@@ -7,7 +7,6 @@
 #include <eventtoken.h>
 #include <objidl.h>
 
-#include "platform/windows/com/callback.h"
 #include "platform/windows/com/interface.h"
 
 namespace twl::wv2 {

@@ -41,9 +41,9 @@ std::optional<LoadedRuntime> load_runtime(const std::vector<std::wstring>& candi
 // Starts the environment and runs the thread's messages until it is ready or `limit` passes.
 // Empty with `error` (a short technical reason) when it fails.
 ComPtr<ICoreWebView2Environment> start_environment(const LoadedRuntime& runtime,
-                                                const std::wstring& user_data_folder,
-                                                std::chrono::milliseconds limit,
-                                                std::string& error);
+                                                   const std::wstring& user_data_folder,
+                                                   std::chrono::milliseconds limit,
+                                                   std::string& error);
 
 // The texts for the user when the runtime is missing, or installed but not starting.
 std::string runtime_missing_text();

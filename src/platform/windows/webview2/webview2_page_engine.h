@@ -1,8 +1,8 @@
 #pragma once
 // The page engine on the installed web engine runtime: one environment, one controller per
 // window, the bundle served on the app origin and the bridge over the engine's message channel.
-#include "platform/windows/gui/page_engine.h"
 #include "platform/windows/com/com_ptr.h"
+#include "platform/windows/gui/page_engine.h"
 #include "platform/windows/webview2/webview2_abi.h"
 
 namespace twl::wv2 {

@@ -4,7 +4,6 @@
 
 #include "platform/windows/com/com_ptr.h"
 #include "platform/windows/com/hresult_text.h"
-#include "platform/windows/wide_text.h"
 #include "platform/windows/winrt/abi_media_control.h"
 #include "platform/windows/winrt/activation.h"
 #include "platform/windows/winrt/async_wait.h"
