@@ -52,5 +52,19 @@ else
     status=1
   fi
 fi
-[ "$status" = 0 ] && echo "includes: src/platform stands apart from src/app, src/core from both, each backend from the other; backends are named only where they are chosen"
+# The engine's and the runtime's hand-declared interfaces stand on one kit (windows/com/), not on
+# each other, and the kit on neither.
+check src/platform/windows/webview2 platform/windows/winrt
+check src/platform/windows/winrt platform/windows/webview2
+check src/platform/windows/com platform/windows/webview2
+check src/platform/windows/com platform/windows/winrt
+# A slot check is written one way: TWL_COM_SLOT and TWL_COM_TOTAL (windows/com/interface.h).
+hits=$(grep -rnE 'static_assert\(offsetof|lpVtbl' src/platform/windows \
+  --include='*.h' --include='*.cpp' | grep -v '^src/platform/windows/com/interface\.h:' || true)
+if [ -n "$hits" ]; then
+  echo "hand-declared interfaces must use the kit in src/platform/windows/com/:"
+  echo "$hits"
+  status=1
+fi
+[ "$status" = 0 ] && echo "includes: src/platform stands apart from src/app, src/core from both, each backend from the other; backends are named only where they are chosen; Windows interfaces on one kit"
 exit "$status"

@@ -5,8 +5,8 @@
 #include <endpointvolume.h>
 #include <mmdeviceapi.h>
 
+#include "platform/windows/com/com_ptr.h"
 #include "platform/windows/com_for_thread.h"
-#include "platform/windows/com_ptr.h"
 
 namespace twl {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/audio_spectrum.h"
+#include "platform/windows/com/com_ptr.h"
+#include "platform/windows/com/hresult_text.h"
 #include "platform/windows/com_for_thread.h"
-#include "platform/windows/com_ptr.h"
-#include "platform/windows/hresult_code.h"
 
 namespace twl {
 namespace {

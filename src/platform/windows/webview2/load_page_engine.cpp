@@ -34,7 +34,7 @@ std::unique_ptr<PageEngine> load_page_engine(const DeveloperSwitches& switches,
     return nullptr;
   }
   std::string reason;
-  Ref<ICoreWebView2Environment> environment =
+  ComPtr<ICoreWebView2Environment> environment =
       start_environment(*runtime, engine_user_data_folder(), environment_start_limit, reason);
   if (!environment) {
     error = runtime_failed_text(reason);

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "core/app_metadata.h"
+#include "platform/windows/com/callback.h"
+#include "platform/windows/com/hresult_text.h"
 
 namespace twl::wv2 {
 namespace {
@@ -99,23 +101,23 @@ std::optional<LoadedRuntime> load_runtime(const std::vector<std::wstring>& candi
   return std::nullopt;
 }
 
-Ref<ICoreWebView2Environment> start_environment(const LoadedRuntime& runtime,
-                                                const std::wstring& user_data_folder,
-                                                std::chrono::milliseconds limit,
-                                                std::string& error) {
+ComPtr<ICoreWebView2Environment> start_environment(const LoadedRuntime& runtime,
+                                                   const std::wstring& user_data_folder,
+                                                   std::chrono::milliseconds limit,
+                                                   std::string& error) {
   struct Outcome {
     bool done = false;
     HRESULT result = E_PENDING;
-    Ref<ICoreWebView2Environment> environment;
+    ComPtr<ICoreWebView2Environment> environment;
   };
   // Shared with the handler: the runtime may still answer after we stopped waiting.
   auto outcome = std::make_shared<Outcome>();
-  auto handler = Callback<Environment_CreatedHandler>::make(
+  auto handler = com::Callback<Environment_CreatedHandler>::make(
       [outcome](HRESULT result, ICoreWebView2Environment* environment) {
         outcome->done = true;
         outcome->result = result;
         if (SUCCEEDED(result))
-          outcome->environment = Ref<ICoreWebView2Environment>::share(environment);
+          outcome->environment = ComPtr<ICoreWebView2Environment>::share(environment);
         return S_OK;
       });
   HRESULT started = runtime.create(true, runtime_type_installed,

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows/com/com_ptr.h"
 #include "platform/windows/webview2/runtime_location.h"
-#include "platform/windows/webview2/webview2_com.h"
+#include "platform/windows/webview2/webview2_abi.h"
 
 namespace twl::wv2 {
 
@@ -39,10 +40,10 @@ std::optional<LoadedRuntime> load_runtime(const std::vector<std::wstring>& candi
 
 // Starts the environment and runs the thread's messages until it is ready or `limit` passes.
 // Empty with `error` (a short technical reason) when it fails.
-Ref<ICoreWebView2Environment> start_environment(const LoadedRuntime& runtime,
-                                                const std::wstring& user_data_folder,
-                                                std::chrono::milliseconds limit,
-                                                std::string& error);
+ComPtr<ICoreWebView2Environment> start_environment(const LoadedRuntime& runtime,
+                                                   const std::wstring& user_data_folder,
+                                                   std::chrono::milliseconds limit,
+                                                   std::string& error);
 
 // The texts for the user when the runtime is missing, or installed but not starting.
 std::string runtime_missing_text();

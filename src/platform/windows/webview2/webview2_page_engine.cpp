@@ -4,9 +4,12 @@
 
 #include <cstdio>
 
+#include "platform/windows/com/callback.h"
+#include "platform/windows/com/hresult_text.h"
 #include "platform/windows/shell_url_opener.h"
 #include "platform/windows/webview2/bridge_messages.h"
 #include "platform/windows/webview2/embedded_pages.h"
+#include "platform/windows/webview2/engine_text.h"
 #include "platform/windows/webview2/page_bundle.h"
 #include "platform/windows/wide_text.h"
 
@@ -20,9 +23,9 @@ std::string utf8_of(const EngineText& text) {
 // What a view's handlers and pending answers reach; they hold it weakly, so an answer that
 // comes back after its window went is dropped.
 struct ViewCore {
-  Ref<ICoreWebView2Environment> environment;
-  Ref<ICoreWebView2Controller> controller;
-  Ref<ICoreWebView2> webview;
+  ComPtr<ICoreWebView2Environment> environment;
+  ComPtr<ICoreWebView2Controller> controller;
+  ComPtr<ICoreWebView2> webview;
   HWND parent = nullptr;
   std::string label;
   std::string ui_dir;
@@ -35,7 +38,7 @@ struct ViewCore {
 
   void post_text(const std::string& text) const {
     std::wstring wide = wide_from_utf8(text);
-    webview->lpVtbl->PostWebMessageAsString(webview.get(), wide.c_str());
+    webview->vtbl->PostWebMessageAsString(webview.get(), wide.c_str());
   }
 };
 
@@ -43,12 +46,12 @@ HRESULT on_navigation(ICoreWebView2NavigationStartingEventArgs* args) {
   if (!args) return S_OK;
   EngineText uri;
   BOOL user = FALSE;
-  args->lpVtbl->get_Uri(args, &uri.text);
-  args->lpVtbl->get_IsUserInitiated(args, &user);
+  args->vtbl->get_Uri(args, &uri.text);
+  args->vtbl->get_IsUserInitiated(args, &user);
   std::string address = utf8_of(uri);
   NavigationChoice choice = choose_navigation(address, user);
   if (choice == NavigationChoice::Allow) return S_OK;
-  args->lpVtbl->put_Cancel(args, TRUE);
+  args->vtbl->put_Cancel(args, TRUE);
   if (choice == NavigationChoice::OpenOutside) open_url(address);
   return S_OK;
 }
@@ -58,8 +61,8 @@ HRESULT on_web_message(const std::weak_ptr<ViewCore>& weak,
   std::shared_ptr<ViewCore> core = weak.lock();
   if (!core || !args) return S_OK;
   EngineText source, text;
-  args->lpVtbl->get_Source(args, &source.text);
-  HRESULT got = args->lpVtbl->TryGetWebMessageAsString(args, &text.text);
+  args->vtbl->get_Source(args, &source.text);
+  HRESULT got = args->vtbl->TryGetWebMessageAsString(args, &text.text);
   PostedRequest request;
   if (SUCCEEDED(got) && text.text) request = read_posted_request(utf8_of(text));
   PageMessage message{core->label, is_app_uri(utf8_of(source)), {}};
@@ -88,10 +91,10 @@ HRESULT on_resource_request(const std::weak_ptr<ViewCore>& weak,
                             ICoreWebView2WebResourceRequestedEventArgs* args) {
   std::shared_ptr<ViewCore> core = weak.lock();
   if (!core || !args) return S_OK;
-  Ref<ICoreWebView2WebResourceRequest> request;
-  if (FAILED(args->lpVtbl->get_Request(args, request.put())) || !request) return S_OK;
+  ComPtr<ICoreWebView2WebResourceRequest> request;
+  if (FAILED(args->vtbl->get_Request(args, request.put())) || !request) return S_OK;
   EngineText uri;
-  request->lpVtbl->get_Uri(request.get(), &uri.text);
+  request->vtbl->get_Uri(request.get(), &uri.text);
   BundleAnswer answer = answer_page_request(utf8_of(uri), core->ui_dir);
 
   IStream* stream = SHCreateMemStream(reinterpret_cast<const BYTE*>(answer.body.data()),
@@ -100,12 +103,12 @@ HRESULT on_resource_request(const std::weak_ptr<ViewCore>& weak,
   std::wstring reason = wide_from_utf8(answer.reason);
   std::wstring headers =
       L"Content-Type: " + wide_from_utf8(answer.content_type) + L"\r\nCache-Control: no-cache";
-  Ref<ICoreWebView2WebResourceResponse> response;
-  HRESULT made = core->environment->lpVtbl->CreateWebResourceResponse(
+  ComPtr<ICoreWebView2WebResourceResponse> response;
+  HRESULT made = core->environment->vtbl->CreateWebResourceResponse(
       core->environment.get(), stream, answer.status, reason.c_str(), headers.c_str(),
       response.put());
   stream->Release();
-  if (SUCCEEDED(made) && response) args->lpVtbl->put_Response(args, response.get());
+  if (SUCCEEDED(made) && response) args->vtbl->put_Response(args, response.get());
   return S_OK;
 }
 
@@ -114,20 +117,20 @@ class WebView2PageView : public PageView {
   explicit WebView2PageView(std::shared_ptr<ViewCore> core) : core_(std::move(core)) {}
   ~WebView2PageView() override {
     ICoreWebView2* webview = core_->webview.get();
-    webview->lpVtbl->remove_NavigationStarting(webview, core_->navigation_token);
-    webview->lpVtbl->remove_WebMessageReceived(webview, core_->message_token);
-    webview->lpVtbl->remove_WebResourceRequested(webview, core_->resource_token);
-    core_->controller->lpVtbl->Close(core_->controller.get());
+    webview->vtbl->remove_NavigationStarting(webview, core_->navigation_token);
+    webview->vtbl->remove_WebMessageReceived(webview, core_->message_token);
+    webview->vtbl->remove_WebResourceRequested(webview, core_->resource_token);
+    core_->controller->vtbl->Close(core_->controller.get());
   }
 
   void fit_to_parent() override {
     RECT area{};
     if (GetClientRect(core_->parent, &area))
-      core_->controller->lpVtbl->put_Bounds(core_->controller.get(), area);
+      core_->controller->vtbl->put_Bounds(core_->controller.get(), area);
   }
 
   void parent_moved() override {
-    core_->controller->lpVtbl->NotifyParentWindowPositionChanged(core_->controller.get());
+    core_->controller->vtbl->NotifyParentWindowPositionChanged(core_->controller.get());
   }
 
   void deliver(const std::string& event, const std::string& payload_json) override {
@@ -135,8 +138,8 @@ class WebView2PageView : public PageView {
   }
 
   void focus() override {
-    core_->controller->lpVtbl->MoveFocus(core_->controller.get(),
-                                         COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+    core_->controller->vtbl->MoveFocus(core_->controller.get(),
+                                       COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
   }
 
  private:
@@ -144,9 +147,9 @@ class WebView2PageView : public PageView {
 };
 
 void apply_settings(ICoreWebView2* webview, bool developer) {
-  Ref<ICoreWebView2Settings> settings;
-  if (FAILED(webview->lpVtbl->get_Settings(webview, settings.put())) || !settings) return;
-  const ICoreWebView2SettingsVtbl* s = settings->lpVtbl;
+  ComPtr<ICoreWebView2Settings> settings;
+  if (FAILED(webview->vtbl->get_Settings(webview, settings.put())) || !settings) return;
+  const ICoreWebView2SettingsVtbl* s = settings->vtbl;
   s->put_AreDevToolsEnabled(settings.get(), developer);
   s->put_AreDefaultContextMenusEnabled(settings.get(), developer);
   // A desktop surface, not a browser: no link preview bar, no Ctrl+wheel zoom.
@@ -158,61 +161,60 @@ void apply_settings(ICoreWebView2* webview, bool developer) {
 std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequest& request,
                        bool developer) {
   ICoreWebView2Controller* controller = core->controller.get();
-  if (FAILED(controller->lpVtbl->get_CoreWebView2(controller, core->webview.put())) ||
-      !core->webview)
+  if (FAILED(controller->vtbl->get_CoreWebView2(controller, core->webview.put())) || !core->webview)
     return "the page view has no web view";
   ICoreWebView2* webview = core->webview.get();
   apply_settings(webview, developer);
   if (request.row.transparent) {
     // Alpha 0 shows the window's own (transparent) content through the page's background.
     if (auto controller2 = query<ICoreWebView2Controller2>(controller))
-      controller2->lpVtbl->put_DefaultBackgroundColor(controller2.get(),
-                                                      COREWEBVIEW2_COLOR{0, 0, 0, 0});
+      controller2->vtbl->put_DefaultBackgroundColor(controller2.get(),
+                                                    COREWEBVIEW2_COLOR{0, 0, 0, 0});
   }
 
   std::weak_ptr<ViewCore> weak = core;
-  auto navigations = Callback<ICoreWebView2NavigationStartingEventHandler>::make(
+  auto navigations = com::Callback<ICoreWebView2NavigationStartingEventHandler>::make(
       [](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
         return on_navigation(args);
       });
-  auto messages = Callback<ICoreWebView2WebMessageReceivedEventHandler>::make(
+  auto messages = com::Callback<ICoreWebView2WebMessageReceivedEventHandler>::make(
       [weak](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) {
         return on_web_message(weak, args);
       });
-  auto resources = Callback<ICoreWebView2WebResourceRequestedEventHandler>::make(
+  auto resources = com::Callback<ICoreWebView2WebResourceRequestedEventHandler>::make(
       [weak](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
         return on_resource_request(weak, args);
       });
   std::wstring filter = wide_from_utf8(std::string(app_origin) + "/*");
   HRESULT hr =
-      webview->lpVtbl->add_NavigationStarting(webview, navigations.get(), &core->navigation_token);
+      webview->vtbl->add_NavigationStarting(webview, navigations.get(), &core->navigation_token);
   if (SUCCEEDED(hr))
-    hr = webview->lpVtbl->add_WebMessageReceived(webview, messages.get(), &core->message_token);
+    hr = webview->vtbl->add_WebMessageReceived(webview, messages.get(), &core->message_token);
   if (SUCCEEDED(hr))
-    hr = webview->lpVtbl->add_WebResourceRequested(webview, resources.get(), &core->resource_token);
+    hr = webview->vtbl->add_WebResourceRequested(webview, resources.get(), &core->resource_token);
   if (SUCCEEDED(hr))
-    hr = webview->lpVtbl->AddWebResourceRequestedFilter(webview, filter.c_str(),
-                                                        COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    hr = webview->vtbl->AddWebResourceRequestedFilter(webview, filter.c_str(),
+                                                      COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
   if (FAILED(hr)) return "the page view cannot reach its pages (" + hresult_text(hr) + ")";
 
   // The page loads once the bridge is in place, so that it runs before any page script.
   std::wstring page = wide_from_utf8(std::string(app_origin) + std::string(request.row.path));
-  auto injected = Callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::make(
-      [weak, page](HRESULT result, LPCWSTR) {
-        std::shared_ptr<ViewCore> target = weak.lock();
-        if (!target) return S_OK;
-        if (FAILED(result))
-          std::fprintf(stderr, "tidewell: the bridge was not installed in %s (%s)\n",
-                       target->label.c_str(), hresult_text(result).c_str());
-        else
-          target->webview->lpVtbl->Navigate(target->webview.get(), page.c_str());
-        return S_OK;
-      });
+  auto injected =
+      com::Callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>::make(
+          [weak, page](HRESULT result, LPCWSTR) {
+            std::shared_ptr<ViewCore> target = weak.lock();
+            if (!target) return S_OK;
+            if (FAILED(result))
+              std::fprintf(stderr, "tidewell: the bridge was not installed in %s (%s)\n",
+                           target->label.c_str(), hresult_text(result).c_str());
+            else
+              target->webview->vtbl->Navigate(target->webview.get(), page.c_str());
+            return S_OK;
+          });
   std::wstring script = wide_from_utf8(bridge_script_for(request.row.label));
-  hr =
-      webview->lpVtbl->AddScriptToExecuteOnDocumentCreated(webview, script.c_str(), injected.get());
+  hr = webview->vtbl->AddScriptToExecuteOnDocumentCreated(webview, script.c_str(), injected.get());
   if (FAILED(hr)) return "the bridge cannot be installed (" + hresult_text(hr) + ")";
-  controller->lpVtbl->put_IsVisible(controller, TRUE);
+  controller->vtbl->put_IsVisible(controller, TRUE);
   return {};
 }
 
@@ -225,7 +227,7 @@ std::string bridge_script_for(std::string_view label) {
          "\n" + std::string(embedded_bridge_script()) + "\n}";
 }
 
-WebView2PageEngine::WebView2PageEngine(Ref<ICoreWebView2Environment> environment,
+WebView2PageEngine::WebView2PageEngine(ComPtr<ICoreWebView2Environment> environment,
                                        DeveloperSwitches switches)
     : environment_(std::move(environment)), switches_(std::move(switches)) {}
 
@@ -233,7 +235,7 @@ void WebView2PageEngine::create_view(
     PageViewRequest request,
     std::function<void(std::unique_ptr<PageView> view, std::string error)> done) {
   auto core = std::make_shared<ViewCore>();
-  core->environment = environment_;
+  core->environment = ComPtr<ICoreWebView2Environment>::share(environment_.get());
   core->parent = request.parent;
   core->label = std::string(request.row.label);
   core->ui_dir = switches_.ui_dir;
@@ -243,17 +245,17 @@ void WebView2PageEngine::create_view(
   auto shared_request = std::make_shared<PageViewRequest>(std::move(request));
   auto shared_done = std::make_shared<decltype(done)>(std::move(done));
 
-  auto created = Callback<Controller_CreatedHandler>::make(
+  auto created = com::Callback<Controller_CreatedHandler>::make(
       [core, shared_request, shared_done, developer](HRESULT result,
                                                      ICoreWebView2Controller* controller) {
         if (FAILED(result) || !controller) {
           (*shared_done)(nullptr, "the page view cannot be created (" + hresult_text(result) + ")");
           return S_OK;
         }
-        core->controller = Ref<ICoreWebView2Controller>::share(controller);
+        core->controller = ComPtr<ICoreWebView2Controller>::share(controller);
         std::string error = start_view(core, *shared_request, developer);
         if (!error.empty()) {
-          controller->lpVtbl->Close(controller);
+          controller->vtbl->Close(controller);
           (*shared_done)(nullptr, error);
           return S_OK;
         }
@@ -262,8 +264,8 @@ void WebView2PageEngine::create_view(
         (*shared_done)(std::move(view), {});
         return S_OK;
       });
-  HRESULT hr = environment_->lpVtbl->CreateCoreWebView2Controller(environment_.get(), core->parent,
-                                                                  created.get());
+  HRESULT hr = environment_->vtbl->CreateCoreWebView2Controller(environment_.get(), core->parent,
+                                                                created.get());
   if (FAILED(hr)) {
     std::string error = "the page view cannot be created (" + hresult_text(hr) + ")";
     // `done` runs later, as it does on success.

@@ -1,21 +1,22 @@
 #pragma once
 // The page engine on the installed web engine runtime: one environment, one controller per
 // window, the bundle served on the app origin and the bridge over the engine's message channel.
+#include "platform/windows/com/com_ptr.h"
 #include "platform/windows/gui/page_engine.h"
-#include "platform/windows/webview2/webview2_com.h"
+#include "platform/windows/webview2/webview2_abi.h"
 
 namespace twl::wv2 {
 
 class WebView2PageEngine : public PageEngine {
  public:
-  WebView2PageEngine(Ref<ICoreWebView2Environment> environment, DeveloperSwitches switches);
+  WebView2PageEngine(ComPtr<ICoreWebView2Environment> environment, DeveloperSwitches switches);
 
   void create_view(
       PageViewRequest request,
       std::function<void(std::unique_ptr<PageView> view, std::string error)> done) override;
 
  private:
-  Ref<ICoreWebView2Environment> environment_;
+  ComPtr<ICoreWebView2Environment> environment_;
   DeveloperSwitches switches_;
 };
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/windows/com_ptr.h"
+#include "platform/windows/com/com_ptr.h"
 
 namespace twl {
 

@@ -5,11 +5,12 @@
 
 #include <atomic>
 
+#include "platform/windows/com/guid.h"
+
 namespace twl {
 namespace {
 
-constexpr GUID operation_type = {
-    0x0badf00d, 0x1234, 0x5678, {0x9a, 0xbc, 0xde, 0xf0, 0x12, 0x34, 0x56, 0x78}};
+constexpr GUID operation_type = com::guid("0BADF00D-1234-5678-9ABC-DEF012345678");
 
 // An operation that stays in one state and counts how it is treated.
 class FakeOperation final : public IAsyncInfo {

@@ -16,33 +16,33 @@ std::string list_of(const std::string& argument) {
   return generic_signature(vector_view_generic, argument);
 }
 std::string user_notification() {
-  return class_signature(abi::user_notification_class, abi::iid_user_notification);
+  return class_signature(abi::user_notification_class, abi::UserNotification::iid);
 }
 
 }  // namespace
 
 const std::optional<GUID>& session_manager_operation() {
   static const auto id = parameterized_iid(
-      operation_of(class_signature(abi::session_manager_class, abi::iid_session_manager)));
+      operation_of(class_signature(abi::session_manager_class, abi::SessionManager::iid)));
   return id;
 }
 
 const std::optional<GUID>& session_list() {
   static const auto id =
-      parameterized_iid(list_of(class_signature(abi::session_class, abi::iid_session)));
+      parameterized_iid(list_of(class_signature(abi::session_class, abi::Session::iid)));
   return id;
 }
 
 const std::optional<GUID>& media_properties_operation() {
   static const auto id = parameterized_iid(
-      operation_of(class_signature(abi::media_properties_class, abi::iid_media_properties)));
+      operation_of(class_signature(abi::media_properties_class, abi::MediaProperties::iid)));
   return id;
 }
 
 const std::optional<GUID>& stream_operation() {
   // An interface argument is its id alone.
-  static const auto id = parameterized_iid(
-      operation_of(guid_signature(abi::iid_random_access_stream_with_content_type)));
+  static const auto id =
+      parameterized_iid(operation_of(guid_signature(abi::RandomAccessStreamWithContentType::iid)));
   return id;
 }
 
@@ -58,7 +58,7 @@ const std::optional<GUID>& notification_list() {
 
 const std::optional<GUID>& notification_text_list() {
   static const auto id = parameterized_iid(list_of(
-      class_signature(abi::adaptive_notification_text_class, abi::iid_adaptive_notification_text)));
+      class_signature(abi::adaptive_notification_text_class, abi::AdaptiveNotificationText::iid)));
   return id;
 }
 

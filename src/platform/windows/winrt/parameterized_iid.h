@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/windows/com/guid.h"
+
 namespace twl {
 
 // "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}" in small letters, as signatures spell an id.
@@ -21,11 +23,9 @@ std::string generic_signature(const GUID& generic_interface, std::string_view ar
 std::optional<GUID> parameterized_iid(std::string_view signature);
 
 // The generic interfaces we instantiate.
-inline constexpr GUID async_operation_generic = {
-    0x9fc2b0bb, 0xe446, 0x44e2, {0xaa, 0x61, 0x9c, 0xab, 0x8f, 0x63, 0x6a, 0xf2}};
-inline constexpr GUID async_operation_handler_generic = {
-    0xfcdcf02c, 0xe5d8, 0x4478, {0x91, 0x5a, 0x4d, 0x90, 0xb7, 0x4b, 0x83, 0xa5}};
-inline constexpr GUID vector_view_generic = {
-    0xbbe1fa4c, 0xb0e3, 0x4583, {0xba, 0xef, 0x1f, 0x1b, 0x2e, 0x48, 0x3e, 0x56}};
+inline constexpr GUID async_operation_generic = com::guid("9FC2B0BB-E446-44E2-AA61-9CAB8F636AF2");
+inline constexpr GUID async_operation_handler_generic =
+    com::guid("FCDCF02C-E5D8-4478-915A-4D90B74B83A5");
+inline constexpr GUID vector_view_generic = com::guid("BBE1FA4C-B0E3-4583-BAEF-1F1B2E483E56");
 
 }  // namespace twl

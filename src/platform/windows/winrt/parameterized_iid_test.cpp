@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/windows/com/guid.h"
 #include "platform/windows/winrt/generic_type_ids.h"
 
 namespace twl {
@@ -11,12 +12,9 @@ std::string text(const std::optional<GUID>& id) {
   return id ? guid_signature(*id) : "nothing";
 }
 
-constexpr GUID voice_information = {
-    0xb127d6a4, 0x1291, 0x4604, {0xaa, 0x9c, 0x83, 0x13, 0x40, 0x83, 0x35, 0x2c}};
-constexpr GUID media_marker = {
-    0x1803def8, 0xdca5, 0x4b6f, {0x9c, 0x20, 0xe3, 0xd3, 0xc0, 0x64, 0x36, 0x25}};
-constexpr GUID speech_synthesis_stream = {
-    0x83e46e93, 0x244c, 0x4622, {0xba, 0x0b, 0x62, 0x29, 0xc4, 0xd0, 0xd6, 0x5d}};
+constexpr GUID voice_information = com::guid("B127D6A4-1291-4604-AA9C-83134083352C");
+constexpr GUID media_marker = com::guid("1803DEF8-DCA5-4B6F-9C20-E3D3C0643625");
+constexpr GUID speech_synthesis_stream = com::guid("83E46E93-244C-4622-BA0B-6229C4D0D65D");
 
 // Ids published for these instances, one per kind of argument: a base type, a string, a runtime
 // class, an interface.

@@ -42,7 +42,7 @@ inline ULONG STDMETHODCALLTYPE fake_add_ref(void* self) {
 inline ULONG STDMETHODCALLTYPE fake_release(void* self) {
   return --static_cast<FakeBase*>(self)->references;
 }
-inline constexpr abi::InspectableVtbl fake_inspectable = {fake_query, fake_add_ref, fake_release};
+inline constexpr abi::InspectableVtbl fake_inspectable = {{fake_query, fake_add_ref, fake_release}};
 
 template <class Out>
 HRESULT hand_out(FakeBase* fake, Out** out) {
@@ -114,12 +114,12 @@ struct FakeOperation : FakeBase {
   FakeBase* results = nullptr;
 };
 inline constexpr abi::AsyncOperationVtbl<void*> operation_table = {
-    {[](void* self, REFIID iid, void** out) {
-       auto* operation = static_cast<FakeOperation*>(self);
-       if (iid == __uuidof(IAsyncInfo)) return hand_out(&operation->info, out);
-       return fake_query(self, iid, out);
-     },
-     fake_add_ref, fake_release},
+    {{[](void* self, REFIID iid, void** out) {
+        auto* operation = static_cast<FakeOperation*>(self);
+        if (iid == __uuidof(IAsyncInfo)) return hand_out(&operation->info, out);
+        return fake_query(self, iid, out);
+      },
+      fake_add_ref, fake_release}},
     nullptr,
     nullptr,
     [](void* self, void** out) {

@@ -1,6 +1,6 @@
 #include "platform/windows/winrt/winrt_latest_toast.h"
 
-#include "platform/windows/com_ptr.h"
+#include "platform/windows/com/com_ptr.h"
 #include "platform/windows/winrt/abi_notifications.h"
 #include "platform/windows/winrt/activation.h"
 #include "platform/windows/winrt/async_wait.h"
@@ -16,7 +16,7 @@ Hstring toast_generic_name() {
   ComPtr<abi::KnownNotificationBindingsStatics> statics;
   Hstring name;
   if (SUCCEEDED(activation_factory(abi::known_notification_bindings_class,
-                                   abi::iid_known_notification_bindings_statics,
+                                   abi::KnownNotificationBindingsStatics::iid,
                                    statics.put_void())) &&
       SUCCEEDED(statics->vtbl->get_ToastGeneric(statics.get(), name.put())) && name.get())
     return name;
@@ -63,7 +63,7 @@ std::optional<NotificationRecord> fetch_latest_toast(NotificationMemory& memory)
   in_multithreaded_apartment([&] {
     ComPtr<abi::NotificationListenerStatics> statics;
     if (SUCCEEDED(activation_factory(abi::notification_listener_class,
-                                     abi::iid_notification_listener_statics, statics.put_void())))
+                                     abi::NotificationListenerStatics::iid, statics.put_void())))
       record = fetch_latest_toast(statics.get(), memory);
   });
   return record;

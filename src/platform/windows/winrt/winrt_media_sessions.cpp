@@ -2,11 +2,8 @@
 
 #include <objidl.h>
 
-#include <cwctype>
-
-#include "platform/windows/com_ptr.h"
-#include "platform/windows/hresult_code.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/com/com_ptr.h"
+#include "platform/windows/com/hresult_text.h"
 #include "platform/windows/winrt/abi_media_control.h"
 #include "platform/windows/winrt/activation.h"
 #include "platform/windows/winrt/async_wait.h"
@@ -32,15 +29,9 @@ std::optional<std::string> read_app_id(abi::Session* session) {
   return id.utf8();
 }
 
-std::string hresult_text(HRESULT result) {
-  wchar_t* buffer = nullptr;
-  DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring message(buffer ? buffer : L"", length);
-  if (buffer) LocalFree(buffer);
-  while (!message.empty() && std::iswspace(message.back())) message.pop_back();
-  return media_error_text(utf8_from_wide(message), hresult_code(result));
+// The system's words and the code, as the media answers write a failure.
+std::string media_failure_text(HRESULT result) {
+  return media_error_text(hresult_message(result), hresult_code(result));
 }
 
 class SessionList {
@@ -173,7 +164,7 @@ class WinrtMediaSessions final : public MediaSessions {
       HRESULT result = S_OK;
       auto properties = media_properties(session.get(), result);
       if (!properties) {
-        answer = hresult_text(result);
+        answer = media_failure_text(result);
         return;
       }
       answer = MediaProperties{read_text(properties.get(), &abi::MediaPropertiesVtbl::get_Title),
@@ -236,7 +227,7 @@ std::unique_ptr<MediaSessions> make_winrt_media_sessions(SessionManagerSource so
 
 std::unique_ptr<MediaSessions> make_winrt_media_sessions() {
   return make_winrt_media_sessions([](abi::SessionManagerStatics** statics) {
-    return activation_factory(abi::session_manager_class, abi::iid_session_manager_statics,
+    return activation_factory(abi::session_manager_class, abi::SessionManagerStatics::iid,
                               reinterpret_cast<void**>(statics));
   });
 }

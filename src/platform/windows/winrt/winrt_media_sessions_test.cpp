@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/windows/com_ptr.h"
+#include "platform/windows/com/com_ptr.h"
 #include "platform/windows/winrt/abi_media_control.h"
 #include "platform/windows/winrt/abi_notifications.h"
 #include "platform/windows/winrt/activation.h"
@@ -26,9 +26,9 @@ TEST(WinrtActivation, ClassesMissingUnderWineFailWithoutCrashing) {
     const char* name;
     GUID statics;
   } cases[] = {
-      {abi::session_manager_class, abi::iid_session_manager_statics},
-      {abi::notification_listener_class, abi::iid_notification_listener_statics},
-      {abi::known_notification_bindings_class, abi::iid_known_notification_bindings_statics},
+      {abi::session_manager_class, abi::SessionManagerStatics::iid},
+      {abi::notification_listener_class, abi::NotificationListenerStatics::iid},
+      {abi::known_notification_bindings_class, abi::KnownNotificationBindingsStatics::iid},
   };
   for (const auto& c : cases) {
     in_multithreaded_apartment([&] {

@@ -1,17 +1,21 @@
-#include "platform/windows/webview2/webview2_com.h"
+#include "platform/windows/com/callback.h"
 
 #include <gtest/gtest.h>
 
-namespace twl::wv2 {
+#include <memory>
+#include <stdexcept>
+
+// The engine's handler interfaces: the real users of these objects.
+#include "platform/windows/webview2/webview2_abi.h"
+
+namespace twl::com {
 namespace {
 
-static_assert(ICoreWebView2::iid.Data1 == 0x76ECEACB && ICoreWebView2::iid.Data2 == 0x0462 &&
-              ICoreWebView2::iid.Data3 == 0x4D94 && ICoreWebView2::iid.Data4[0] == 0xAC &&
-              ICoreWebView2::iid.Data4[7] == 0x5E);
+using namespace wv2;
 
 // The engine holds our handlers through IUnknown: they must answer their own id and IUnknown,
 // nothing else, and go exactly when the last reference does.
-TEST(WebView2Handlers, AnswerTheirOwnInterfaceAndCountReferences) {
+TEST(ComCallback, AnswerTheirOwnInterfaceAndCountReferences) {
   int calls = 0;
   auto destroyed = std::make_shared<int>(0);
   struct Probe {
@@ -33,34 +37,33 @@ TEST(WebView2Handlers, AnswerTheirOwnInterfaceAndCountReferences) {
   auto* raw = handler.get();
 
   void* out = nullptr;
-  EXPECT_EQ(raw->lpVtbl->QueryInterface(raw, IID_IUnknown, &out), S_OK);
+  EXPECT_EQ(raw->QueryInterface(IID_IUnknown, &out), S_OK);
   EXPECT_EQ(out, raw);
-  EXPECT_EQ(raw->lpVtbl->Release(raw), 1u);
-  EXPECT_EQ(raw->lpVtbl->QueryInterface(
-                raw, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler::iid, &out),
+  EXPECT_EQ(raw->Release(), 1u);
+  EXPECT_EQ(raw->QueryInterface(
+                ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler::iid, &out),
             S_OK);
-  EXPECT_EQ(raw->lpVtbl->Release(raw), 1u);
+  EXPECT_EQ(raw->Release(), 1u);
   out = raw;
-  EXPECT_EQ(
-      raw->lpVtbl->QueryInterface(raw, ICoreWebView2WebMessageReceivedEventHandler::iid, &out),
-      E_NOINTERFACE);
+  EXPECT_EQ(raw->QueryInterface(ICoreWebView2WebMessageReceivedEventHandler::iid, &out),
+            E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
 
-  EXPECT_EQ(raw->lpVtbl->Invoke(raw, S_FALSE, L"script-1"), E_ABORT);
+  EXPECT_EQ(raw->vtbl->Invoke(raw, S_FALSE, L"script-1"), E_ABORT);
   EXPECT_EQ(calls, 1);
 
-  raw->lpVtbl->AddRef(raw);  // as the engine does while it holds the handler
+  raw->AddRef();  // as the engine does while it holds the handler
   handler.reset();
   EXPECT_EQ(*destroyed, 0);
-  EXPECT_EQ(raw->lpVtbl->Release(raw), 0u);
+  EXPECT_EQ(raw->Release(), 0u);
   EXPECT_EQ(*destroyed, 1) << "the handler and what it captured go with the last reference";
 }
 
-TEST(WebView2Handlers, AnExceptionDoesNotUnwindIntoTheEngine) {
+TEST(ComCallback, AnExceptionDoesNotUnwindIntoTheEngine) {
   auto handler = Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>::make(
       [](HRESULT, ICoreWebView2Environment*) -> HRESULT { throw std::runtime_error("boom"); });
-  EXPECT_EQ(handler->lpVtbl->Invoke(handler.get(), S_OK, nullptr), E_FAIL);
+  EXPECT_EQ(handler->vtbl->Invoke(handler.get(), S_OK, nullptr), E_FAIL);
 }
 
 }  // namespace
-}  // namespace twl::wv2
+}  // namespace twl::com
