@@ -77,10 +77,7 @@ int main(int argc, char** argv) {
   instance->listen([&host, dev_emit = switches.console](const twl::HandOver& handover) {
     const auto& a = handover.args;
     if (!dev_emit || a.size() != 3 || a[0] != "--dev-emit") return;
-    try {
-      host.events.emit(a[1], twl::parse_args(a[2]));
-    } catch (const std::exception&) {
-    }
+    if (twl::Result<twl::Json> payload = twl::parse_args(a[2])) host.events.emit(a[1], *payload);
   });
 
   const std::unique_ptr<twl::Autostart> autostart = twl::make_autostart();

@@ -19,11 +19,13 @@ class [[nodiscard]] Result {
   static_assert(!std::is_same_v<T, Error>, "a result holds a value or an Error, not both kinds");
 
  public:
+  // A default value, as Result<void>'s default is success.
+  Result() requires std::is_default_constructible_v<T> : state_(std::in_place_index<0>) {}
   // From anything a T is made of (a text from a literal, a derived pointer), not from an Error.
   template <class U = T>
-    requires(std::is_convertible_v<U &&, T> && !std::is_same_v<std::remove_cvref_t<U>, Error> &&
-             !std::is_same_v<std::remove_cvref_t<U>, Result>)
-  Result(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value)) {}  // NOLINT: implicit
+  requires(std::is_convertible_v<U&&, T> && !std::is_same_v<std::remove_cvref_t<U>, Error> &&
+           !std::is_same_v<std::remove_cvref_t<U>, Result>) Result(U&& value)
+      : state_(std::in_place_index<0>, std::forward<U>(value)) {}            // NOLINT: implicit
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT: implicit
 
   bool ok() const { return state_.index() == 0; }
@@ -63,5 +65,11 @@ class [[nodiscard]] Result<void> {
   Error error_;
   bool failed_ = false;
 };
+
+// For logs and test output: "ok", or the reason.
+template <class T>
+std::string describe(const Result<T>& result) {
+  return result.ok() ? std::string("ok") : result.error().message;
+}
 
 }  // namespace twl
