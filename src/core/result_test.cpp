@@ -34,6 +34,8 @@ TEST(Result, HoldsTheValueOrTheReason) {
   EXPECT_FALSE(bad.ok());
   EXPECT_FALSE(static_cast<bool>(bad));
   EXPECT_EQ(bad.error().message, "negative");
+  EXPECT_EQ(describe(good), "ok");
+  EXPECT_EQ(describe(bad), "negative");
 }
 
 TEST(Result, MovesAnOwnedValueOut) {
