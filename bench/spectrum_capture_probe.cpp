@@ -30,9 +30,12 @@ int main() {
   std::thread capturing([&] {
     twl::FftwComplexFft fft;
     twl::SpectrumAnalyser analyser(fft);
-    capture.run([&](std::span<const float> samples, std::size_t channels) {
+    auto delivered = [&](std::span<const float> samples, std::size_t channels) {
       analyser.analyse(samples, channels, levels);
       ++buffers;
+    };
+    (void)capture.run(delivered, [](const twl::Error& error) {
+      std::fprintf(stderr, "Audio capture error: %s\n", error.message.c_str());
     });
   });
   int signal = 0;

@@ -2,7 +2,6 @@
 // Nothing may crash, hang or throw out of the protocol layer.
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -20,17 +19,14 @@ const twl::ArgSpec kSpecs[] = {{"x", twl::ArgType::Int32},
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  twl::Json args;
-  try {
-    args = twl::parse_args(text);
-  } catch (const std::invalid_argument&) {
-    return 0;
-  }
+  twl::Result<twl::Json> parsed = twl::parse_args(text);
+  if (!parsed) return 0;
+  const twl::Json& args = *parsed;
   for (std::size_t n = 0; n <= std::size(kSpecs); ++n) {
     auto converted = twl::convert_args("fuzz", std::span(kSpecs, n), args);
     if (converted.ok()) {
       twl::Json echoed = twl::Json::array();
-      for (const auto& value : converted.args.values)
+      for (const auto& value : converted->values)
         std::visit(
             [&](const auto& v) {
               if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)

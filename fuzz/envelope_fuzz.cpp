@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   twl::Envelope envelope = twl::parse_envelope(text);
   if (auto* invoke = std::get_if<twl::InvokeEnvelope>(&envelope)) {
     check_printable(invoke->name);
-    (void)twl::args_shape_rejection(invoke->name, invoke->args);
+    (void)twl::check_args_shape(invoke->name, invoke->args);
     (void)twl::encode_json(invoke->args);
   } else if (auto* emit = std::get_if<twl::EmitEnvelope>(&envelope)) {
     (void)twl::encode_json(twl::Json(emit->event));

@@ -64,8 +64,8 @@ class SpectrumCapture : public ::testing::Test {
                          [] { return std::make_unique<FftwComplexFft>(); }};
     host = new Host(std::move(backends));
     dispatcher = new Dispatcher(make_command_table(*host), host->runtime);
-    std::string error;
-    ASSERT_TRUE(start_audio_capture_thread(*host, error)) << error;
+    Result<void> started = start_audio_capture_thread(*host);
+    ASSERT_TRUE(started.ok()) << describe(started);
   }
 
   static Bars spectrum() {
@@ -169,13 +169,15 @@ TEST(PulseLoopbackCapture, CapturesAgainAfterTheServerWasGone) {
 
   std::atomic<int> buffers{0};
   std::atomic<std::size_t> channels{0};
+  std::atomic<int> errors{0};
   PulseLoopbackCapture capture("unix:" + socket, 200ms);
   std::thread capturing([&] {
-    capture.run([&](std::span<const float> samples, std::size_t c) {
+    auto delivered = [&](std::span<const float> samples, std::size_t c) {
       EXPECT_EQ(samples.size(), 441 * c);  // 10 ms at 44.1 kHz
       channels = c;
       ++buffers;
-    });
+    };
+    EXPECT_TRUE(capture.run(delivered, [&](const Error&) { ++errors; }).ok());
   });
   auto wait_for_buffers = [&](int count) {
     const auto end = std::chrono::steady_clock::now() + 3s;
@@ -188,8 +190,9 @@ TEST(PulseLoopbackCapture, CapturesAgainAfterTheServerWasGone) {
   EXPECT_TRUE(wait_for_buffers(5));
   EXPECT_EQ(channels, 2u);
 
-  pactl("unload-module " + door);  // the connection drops: "Audio capture error: ..."
+  pactl("unload-module " + door);  // the connection drops: a capture error
   std::this_thread::sleep_for(500ms);
+  EXPECT_GE(errors, 1);
   const int while_gone = buffers;
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(buffers, while_gone);

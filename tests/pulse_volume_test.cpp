@@ -135,8 +135,8 @@ TEST_F(PulseVolume, TheWatcherThreadTellsThePages) {
     seen->changed.notify_all();
   });
 
-  std::string error;
-  ASSERT_TRUE(start_power_volume_watcher_thread(*host, error)) << error;
+  Result<void> started = start_power_volume_watcher_thread(*host);
+  ASSERT_TRUE(started.ok()) << describe(started);
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // past its start reading
   pactl("set-sink-volume test_sink 80%");
 

@@ -138,9 +138,10 @@ int main(int argc, char** argv) {
   // The store only holds what arrives after the monitor started: wait for it to watch (on Windows
   // nothing is started; the system's toasts are read at each call).
   if (options->name == "fetch_latest_notification") {
-    std::string error;
-    if (!twl::start_notification_monitor_thread(host, error, monitor_start_wait))
-      std::cerr << error << "\n";
+    if (twl::Result<void> started =
+            twl::start_notification_monitor_thread(host, monitor_start_wait);
+        !started)
+      std::cerr << started.error().message << "\n";
   }
 
   auto next = std::chrono::steady_clock::now();

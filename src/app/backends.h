@@ -14,6 +14,7 @@
 #include "core/complex_fft.h"
 #include "core/developer_switches.h"
 #include "core/notification.h"
+#include "core/result.h"
 #include "platform/autostart.h"
 #include "platform/desktop_shell.h"
 #include "platform/loopback_capture.h"
@@ -57,14 +58,14 @@ bool start_system_notification_monitor(NotificationStore& store,
 // system's own notifications as they are at this call.
 std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications);
 
-// Connects to the desktop (may consume toolkit arguments); null with `error` when it cannot.
+// Connects to the desktop (may consume toolkit arguments), or says why it cannot.
 // In desktop_<system>.cpp, built into the program only.
-std::unique_ptr<DesktopShell> make_desktop_shell(int& argc, char**& argv,
-                                                 const DeveloperSwitches& switches,
-                                                 std::string& error);
+Result<std::unique_ptr<DesktopShell>> make_desktop_shell(int& argc, char**& argv,
+                                                         const DeveloperSwitches& switches);
 
-// The per-user single-instance lock; `notice` says why a preferred place was passed over.
-std::unique_ptr<InstanceLock> take_instance_lock(std::string& notice, std::string& error);
+// The per-user single-instance lock, as primary or secondary, or why it cannot be taken;
+// `notice` says why a preferred place was passed over.
+Result<std::unique_ptr<InstanceLock>> take_instance_lock(std::string& notice);
 
 // The current user's start-at-logon entry for this program.
 std::unique_ptr<Autostart> make_autostart();

@@ -59,14 +59,15 @@ std::optional<NotificationRecord> fetch_system_notification(NotificationListener
   return fetch_latest_notification(notifications.memory, notifications.store.items());
 }
 
-std::unique_ptr<InstanceLock> take_instance_lock(std::string& notice, std::string& error) {
+Result<std::unique_ptr<InstanceLock>> take_instance_lock(std::string& notice) {
   RuntimeDir runtime_dir = user_runtime_dir();
   notice = runtime_dir.notice;
-  if (runtime_dir.path.empty()) {
-    error = "no private runtime folder: " + runtime_dir.error;
-    return nullptr;
-  }
-  return std::make_unique<SingleInstance>(runtime_dir.path, app_metadata::identifier);
+  if (!runtime_dir.path)
+    return Error{"no private runtime folder: " + runtime_dir.path.error().message};
+  auto lock = std::make_unique<SingleInstance>(*runtime_dir.path, app_metadata::identifier);
+  if (lock->role() == InstanceLock::Role::Failed)
+    return Error{"cannot take the single-instance lock: " + lock->error()};
+  return lock;
 }
 
 std::unique_ptr<Autostart> make_autostart() {

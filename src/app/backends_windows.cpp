@@ -47,9 +47,11 @@ std::optional<NotificationRecord> fetch_system_notification(NotificationListener
   return fetch_latest_toast(notifications.memory);
 }
 
-std::unique_ptr<InstanceLock> take_instance_lock(std::string&, std::string&) {
-  // Never null: a lock that could not be taken says why through its role and error().
-  return std::make_unique<WindowsSingleInstance>(wide_from_utf8(app_metadata::identifier));
+Result<std::unique_ptr<InstanceLock>> take_instance_lock(std::string&) {
+  auto lock = std::make_unique<WindowsSingleInstance>(wide_from_utf8(app_metadata::identifier));
+  if (lock->role() == InstanceLock::Role::Failed)
+    return Error{"cannot take the single-instance lock: " + lock->error()};
+  return lock;
 }
 
 std::unique_ptr<Autostart> make_autostart() {

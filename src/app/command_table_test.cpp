@@ -114,7 +114,7 @@ class OneSession : public MediaSessions {
  public:
   std::vector<MediaSessionEntry> list() override { return {{"only", "CloudMusic"}}; }
   bool is_playing(const std::string&) override { return true; }
-  std::variant<MediaProperties, std::string> properties(const std::string&) override {
+  Result<MediaProperties> properties(const std::string&) override {
     return MediaProperties{"Song", "Singer"};
   }
   std::optional<Thumbnail> thumbnail(const std::string&) override { return ThumbnailBytes{"\x01"}; }

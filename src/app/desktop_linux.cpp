@@ -9,15 +9,11 @@
 
 namespace twl {
 
-std::unique_ptr<DesktopShell> make_desktop_shell(int& argc, char**& argv,
-                                                 const DeveloperSwitches& switches,
-                                                 std::string& error) {
+Result<std::unique_ptr<DesktopShell>> make_desktop_shell(int& argc, char**& argv,
+                                                         const DeveloperSwitches& switches) {
   gdk_set_allowed_backends("x11");
   g_set_prgname("tidewell");
-  if (!gtk_init_check(&argc, &argv)) {
-    error = "cannot open the X11 display";
-    return nullptr;
-  }
+  if (!gtk_init_check(&argc, &argv)) return Error{"cannot open the X11 display"};
   // Before the first WebKit object: the engine reads its rendering path once.
   apply_rendering_path();
   return std::make_unique<GtkShell>(switches);

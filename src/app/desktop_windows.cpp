@@ -28,21 +28,19 @@ void tell_user(const std::string& message) {
 
 }  // namespace
 
-std::unique_ptr<DesktopShell> make_desktop_shell(int&, char**&, const DeveloperSwitches& switches,
-                                                 std::string& error) {
+Result<std::unique_ptr<DesktopShell>> make_desktop_shell(int&, char**&,
+                                                         const DeveloperSwitches& switches) {
   // Per-monitor DPI awareness comes from the manifest (tidewell.manifest.in): it must hold
   // before the first window of the process, the single-instance window included.
   // The web engine and the windows live in one single-threaded apartment: this thread's.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  if (FAILED(com)) {
-    error = "the window thread cannot enter a single-threaded COM apartment";
-    return nullptr;
-  }
-  std::unique_ptr<PageEngine> engine = load_page_engine(switches, error);
+  if (FAILED(com)) return Error{"the window thread cannot enter a single-threaded COM apartment"};
+  Result<std::unique_ptr<PageEngine>> engine = load_page_engine(switches);
   if (!engine) {
-    if (error.empty()) error = "the web engine cannot start";
-    tell_user(error);
-    return nullptr;
+    Error error = engine.error();
+    if (error.message.empty()) error.message = "the web engine cannot start";
+    tell_user(error.message);
+    return error;
   }
   Win32ShellOptions options;
   options.switches = switches;
@@ -57,11 +55,8 @@ std::unique_ptr<DesktopShell> make_desktop_shell(int&, char**&, const DeveloperS
     tell_user(message);
     std::_Exit(1);
   };
-  auto shell = std::make_unique<Win32Shell>(std::move(engine), std::move(options));
-  if (!shell->start_error().empty()) {
-    error = shell->start_error();
-    return nullptr;
-  }
+  auto shell = std::make_unique<Win32Shell>(std::move(engine).value(), std::move(options));
+  if (!shell->started()) return shell->started().error();
   return shell;
 }
 

@@ -29,9 +29,10 @@ class FakeDesktopShell final : public DesktopShell {
   std::vector<MenuEntry> menu;
 
   void set_message_handler(MessageHandler h) override { handler = std::move(h); }
-  bool create_window(const WindowRow& row, std::string&) override {
+  Result<void> create_window(const WindowRow& row) override {
     windows[std::string(row.label)] = Window{false, row.above, 1, {row.width, row.height}, {}};
-    return record("create", row.label), true;
+    record("create", row.label);
+    return {};
   }
   bool has_window(std::string_view label) override { return windows.contains(label); }
   void show(std::string_view label) override { set_visible(label, true), record("show", label); }
@@ -71,15 +72,15 @@ class FakeDesktopShell final : public DesktopShell {
     calls.push_back("deliver " + event + " " + payload);
   }
   void post(std::function<void()> work) override { work(); }
-  std::string open_uri(const std::string& uri) override {
+  Result<void> open_uri(const std::string& uri) override {
     calls.push_back("open " + uri);
     return {};
   }
-  bool create_tray(const TrayHandlers& handlers, std::string& error) override {
+  Result<void> create_tray(const TrayHandlers& handlers) override {
     calls.push_back("tray");
-    if (tray_fails) return error = "no tray", false;
+    if (tray_fails) return Error{"no tray"};
     tray = handlers;
-    return true;
+    return {};
   }
   void run() override {}
 

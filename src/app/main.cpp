@@ -58,38 +58,33 @@ int main(int argc, char** argv) {
   // The outside endpoints read, the interface list and the system information loaded.
   twl::Host host(twl::system_backends());
 
-  std::string notice, error;
-  static std::unique_ptr<twl::InstanceLock> instance = twl::take_instance_lock(notice, error);
+  std::string notice;
+  twl::Result<std::unique_ptr<twl::InstanceLock>> lock = twl::take_instance_lock(notice);
   if (!notice.empty()) say(notice);
-  if (!instance) exit_with(error);
-  switch (instance->role()) {
-    case twl::InstanceLock::Role::Secondary:
-      // Hands over and ends before any window or tray icon of its own exists.
-      if (!instance->hand_over({args, working_folder()}, error))
-        exit_with("another instance is running but did not take this launch over: " + error);
-      return 0;
-    case twl::InstanceLock::Role::Failed:
-      exit_with("cannot take the single-instance lock: " + instance->error());
-    case twl::InstanceLock::Role::Primary:
-      break;
+  if (!lock) exit_with(lock.error().message);
+  static const std::unique_ptr<twl::InstanceLock> instance = std::move(lock).value();
+  if (instance->role() == twl::InstanceLock::Role::Secondary) {
+    // Hands over and ends before any window or tray icon of its own exists.
+    if (twl::Result<void> handed = instance->hand_over({args, working_folder()}); !handed)
+      exit_with("another instance is running but did not take this launch over: " +
+                handed.error().message);
+    return 0;
   }
   // A later launch changes nothing here. In a developer session (TWL_DEV_CONSOLE=1) a launch
   // with "--dev-emit EVENT JSON" sends a host event from this listening thread, for tests.
   instance->listen([&host, dev_emit = switches.console](const twl::HandOver& handover) {
     const auto& a = handover.args;
     if (!dev_emit || a.size() != 3 || a[0] != "--dev-emit") return;
-    try {
-      host.events.emit(a[1], twl::parse_args(a[2]));
-    } catch (const std::exception&) {
-    }
+    if (twl::Result<twl::Json> payload = twl::parse_args(a[2])) host.events.emit(a[1], *payload);
   });
 
   const std::unique_ptr<twl::Autostart> autostart = twl::make_autostart();
   const twl::Dispatcher dispatcher(twl::make_command_table(host), host.runtime);
 
-  std::unique_ptr<twl::DesktopShell> shell = twl::make_desktop_shell(argc, argv, switches, error);
-  if (!shell) exit_with(error);
-  twl::DesktopShell& desktop = *shell;
+  twl::Result<std::unique_ptr<twl::DesktopShell>> shell =
+      twl::make_desktop_shell(argc, argv, switches);
+  if (!shell) exit_with(shell.error().message);
+  twl::DesktopShell& desktop = **shell;
   const twl::BridgeRouter router(
       dispatcher, twl::make_facility_table(desktop, *autostart, host.endpoints.release),
       [&desktop](const std::string& event, const std::string& payload) {
@@ -100,7 +95,7 @@ int main(int argc, char** argv) {
         router.route(message, std::move(reply));
       });
   for (const auto& row : twl::window_table())
-    if (!desktop.create_window(row, error)) exit_with(error);
+    if (twl::Result<void> made = desktop.create_window(row); !made) exit_with(made.error().message);
   host.attach_windows(desktop);
   // Host events come from any thread; the pages are reached on the UI thread, in order.
   host.events.set_sink([&desktop](const std::string& event, const std::string& payload) {
@@ -109,14 +104,14 @@ int main(int argc, char** argv) {
 
   twl::StartupHooks hooks;
   hooks.threads = {
-      {[&host](std::string& e) { return twl::start_audio_capture_thread(host, e); }},
-      {[&host](std::string& e) { return twl::start_power_volume_watcher_thread(host, e); }},
+      {[&host] { return twl::start_audio_capture_thread(host); }},
+      {[&host] { return twl::start_power_volume_watcher_thread(host); }},
       // Without it the island only misses notifications: not a reason to stop the program.
-      {[&host](std::string& e) { return twl::start_notification_monitor_thread(host, e); }, false}};
+      {[&host] { return twl::start_notification_monitor_thread(host); }, false}};
   hooks.report = say;
   hooks.quit = [] { std::_Exit(0); };  // at once: no window closed, no thread stopped
-  error = twl::run_setup_step(desktop, args, hooks);
-  if (!error.empty()) exit_with(error);
+  if (twl::Result<void> set_up = twl::run_setup_step(desktop, args, hooks); !set_up)
+    exit_with(set_up.error().message);
   desktop.run();
   std::_Exit(0);  // the process only ends at once, as the tray's quit does
 }

@@ -27,9 +27,8 @@ std::optional<std::string> picture_url(const std::optional<std::string>& bytes) 
 // time and size caps; redirects are never followed) on a thread of its own.
 void fetch_player_picture(const MediaBackends& backends, const std::string& url,
                           PlayerCoverDone done) {
-  auto made = backends.make_http_client();
-  auto* client = std::get_if<std::shared_ptr<const HttpClient>>(&made);
-  if (!client) return done(std::nullopt);
+  HttpClientResult client = backends.make_http_client();
+  if (!client) return done(std::nullopt);  // no client: no picture, as any failed fetch
   auto first = std::make_shared<FirstOffer<std::optional<std::string>>>(std::move(done));
   auto deadline = std::chrono::steady_clock::now() + cover_wait;
   bool started = spawn_detached([first, client = *client, url] {
@@ -41,10 +40,10 @@ void fetch_player_picture(const MediaBackends& backends, const std::string& url,
 
 void start_search(const MediaBackends& backends, const CoverServices& services,
                   const std::string& song, const std::string& artist, Reply reply) {
-  auto client = backends.make_http_client();
-  if (auto* error = std::get_if<std::string>(&client)) return reply(Answer::failure(*error));
+  HttpClientResult client = backends.make_http_client();
+  if (!client) return reply(Answer::failure(client.error().message));
   auto fetch = std::make_shared<const HttpFetch>(
-      [client = std::get<std::shared_ptr<const HttpClient>>(client)](const HttpRequest& request) {
+      [client = std::move(client).value()](const HttpRequest& request) {
         return client->fetch(request);
       });
   start_cover_race(
@@ -74,9 +73,9 @@ Answer fetch_track(MediaSessions& sessions, const TargetPlayer& target) {
   auto handle = find_target_session(sessions, target);
   if (!handle) return Answer::success(nullptr);
   bool playing = sessions.is_playing(*handle);
-  auto properties = sessions.properties(*handle);
-  if (auto* error = std::get_if<std::string>(&properties)) return Answer::failure(*error);
-  const auto& read = std::get<MediaProperties>(properties);
+  Result<MediaProperties> properties = sessions.properties(*handle);
+  if (!properties) return Answer::failure(properties.error().message);
+  const MediaProperties& read = *properties;
   return Answer::success(track_answer(read.title, read.artist, playing));
 }
 

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 struct FakeSession {
   std::string app_id;
   bool playing = false;
-  std::variant<MediaProperties, std::string> properties = MediaProperties{};
+  Result<MediaProperties> properties = MediaProperties{};
   std::optional<Thumbnail> thumbnail;
 };
 
@@ -34,9 +34,7 @@ class FakeSessions : public MediaSessions {
     return entries;
   }
   bool is_playing(const std::string& h) override { return at(h).playing; }
-  std::variant<MediaProperties, std::string> properties(const std::string& h) override {
-    return at(h).properties;
-  }
+  Result<MediaProperties> properties(const std::string& h) override { return at(h).properties; }
   std::optional<Thumbnail> thumbnail(const std::string& h) override { return at(h).thumbnail; }
   void send(const std::string& h, MediaControl control) override { sent.emplace_back(h, control); }
 
@@ -67,8 +65,7 @@ TEST(MediaCommands, TrackOfTheTargetSession) {
   auto none = fetch_track(sessions, target);
   EXPECT_TRUE(none.ok && none.value.is_null());
 
-  FakeSessions broken(
-      {{"echo", true, std::string("Timeout was reached (g-io-error-quark 24)"), {}}});
+  FakeSessions broken({{"echo", true, Error{"Timeout was reached (g-io-error-quark 24)"}, {}}});
   target.set("echo");
   auto failed = fetch_track(broken, target);
   EXPECT_FALSE(failed.ok);
@@ -337,7 +334,7 @@ TEST(CoverRace, FourSlowLookupsLeaveTheWorkersFree) {
 
 TEST(CoverRace, AClientThatCannotBeMadeFailsTheCommand) {
   MediaBackends broken{std::make_shared<FakeSessions>(std::vector<FakeSession>{}),
-                       [] { return HttpClientResult(std::string("no TLS library")); }};
+                       [] { return HttpClientResult(Error{"no TLS library"}); }};
   TargetPlayer target;
   CoverServices services{unset, unset, unset, unset, unset};
   auto answer = cover_url(broken, target, services, "a", "b");

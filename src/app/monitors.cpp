@@ -7,7 +7,7 @@ namespace {
 
 void refresh_interfaces(InterfaceList& list, InterfaceTable& table) {
   std::vector<InterfaceRow> rows;
-  if (table.read(rows)) list.apply_table(rows);
+  if (table.read(rows).ok()) list.apply_table(rows);
 }
 
 }  // namespace

@@ -69,14 +69,12 @@ std::vector<Facility> make_facility_table(DesktopShell& shell, const Autostart& 
   for (bool enable : {true, false})
     table.push_back(now(enable ? "autostart_enable" : "autostart_disable",
                         [&autostart, enable](const Args&, const CallContext&) {
-                          std::string error = enable ? autostart.enable() : autostart.disable();
-                          return error.empty() ? Answer::success() : Answer::failure(error);
+                          return Answer::of(enable ? autostart.enable() : autostart.disable());
                         }));
   table.push_back(now("open_url", [&shell](const Args& args, const CallContext&) {
     const std::string& url = args.text(0);
     if (!url_may_open(url)) return Answer::failure("not allowed to open this address: " + url);
-    std::string error = shell.open_uri(url);
-    return error.empty() ? Answer::success() : Answer::failure(error);
+    return Answer::of(shell.open_uri(url));
   }));
   table.push_back(now("release_url", [release](const Args&, const CallContext&) {
     // The page fetches the release itself; an invalid override must read as unreachable.

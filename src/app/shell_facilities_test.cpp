@@ -11,15 +11,14 @@ class FakeAutostart final : public Autostart {
  public:
   mutable bool on = false;
   bool is_enabled() const override { return on; }
-  std::string enable() const override { return on = true, ""; }
-  std::string disable() const override { return "read-only folder"; }
+  Result<void> enable() const override { return on = true, Result<void>(); }
+  Result<void> disable() const override { return Error{"read-only folder"}; }
 };
 
 class ShellFacilitiesTest : public testing::Test {
  protected:
   ShellFacilitiesTest() {
-    std::string error;
-    for (const auto& row : window_table()) shell_.create_window(row, error);
+    for (const auto& row : window_table()) (void)shell_.create_window(row);
     shell_.calls.clear();
   }
 

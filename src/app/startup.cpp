@@ -5,13 +5,13 @@
 
 namespace twl {
 
-std::string run_setup_step(DesktopShell& shell, std::span<const std::string> args,
-                           const StartupHooks& hooks) {
+Result<void> run_setup_step(DesktopShell& shell, std::span<const std::string> args,
+                            const StartupHooks& hooks) {
   for (const auto& thread : hooks.threads) {
-    std::string error;
-    if (thread.start(error)) continue;
-    if (thread.required) return error;
-    if (hooks.report) hooks.report(error);
+    Result<void> started = thread.start();
+    if (started) continue;
+    if (thread.required) return started;
+    if (hooks.report) hooks.report(started.error().message);
   }
 
   if (!started_at_logon(args)) shell.present(window_labels::main_panel);
@@ -21,9 +21,7 @@ std::string run_setup_step(DesktopShell& shell, std::span<const std::string> arg
     if (id == quit_item.id && quit) quit();
   };
   handlers.left_click = [&shell] { shell.present(window_labels::main_panel); };
-  std::string error;
-  if (!shell.create_tray(handlers, error)) return error;
-  return {};
+  return shell.create_tray(handlers);
 }
 
 }  // namespace twl

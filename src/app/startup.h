@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
 #include "platform/desktop_shell.h"
 
 namespace twl {
 
-// A background thread to start: false with `error` when it cannot. Without a required one the
-// program stops; an optional one only reports.
+// A background thread to start, or why it cannot be. Without a required one the program stops;
+// an optional one only reports.
 struct BackgroundStart {
-  std::function<bool(std::string& error)> start;
+  std::function<Result<void>()> start;
   bool required = true;
 };
 
@@ -23,8 +24,8 @@ struct StartupHooks {
   std::function<void()> quit;                      // the tray's quit item
 };
 
-// Empty on success, else the error that stops start-up.
-std::string run_setup_step(DesktopShell& shell, std::span<const std::string> args,
-                           const StartupHooks& hooks);
+// Fails with the error that stops start-up.
+Result<void> run_setup_step(DesktopShell& shell, std::span<const std::string> args,
+                            const StartupHooks& hooks);
 
 }  // namespace twl

@@ -15,10 +15,10 @@ struct Startup {
   StartupHooks hooks(bool optional_fails = false, bool required_fails = false) {
     StartupHooks h;
     auto thread = [this](std::string name, bool fails) {
-      return [this, name, fails](std::string& error) {
+      return [this, name, fails]() -> Result<void> {
         order.push_back(name);
-        if (fails) error = name + " failed";
-        return !fails;
+        if (fails) return Error{name + " failed"};
+        return {};
       };
     };
     h.threads = {{thread("capture", required_fails), true},
@@ -30,8 +30,7 @@ struct Startup {
   }
 
   Startup() {
-    std::string error;
-    for (const auto& row : window_table()) shell.create_window(row, error);
+    for (const auto& row : window_table()) (void)shell.create_window(row);
     shell.calls.clear();
   }
 };
@@ -39,7 +38,7 @@ struct Startup {
 TEST(Startup, ThreadsThenThePanelThenTheTray) {
   Startup s;
   const std::vector<std::string> args;
-  EXPECT_EQ(run_setup_step(s.shell, args, s.hooks()), "");
+  EXPECT_TRUE(run_setup_step(s.shell, args, s.hooks()).ok());
   EXPECT_EQ(s.order, (std::vector<std::string>{"capture", "monitor", "watcher"}));
   EXPECT_EQ(s.shell.calls, (std::vector<std::string>{"present main", "tray"}));
 }
@@ -47,7 +46,7 @@ TEST(Startup, ThreadsThenThePanelThenTheTray) {
 TEST(Startup, AtLogonThePanelStaysHiddenUntilTheTrayIsClicked) {
   Startup s;
   const std::vector<std::string> args{"--autostart"};
-  ASSERT_EQ(run_setup_step(s.shell, args, s.hooks()), "");
+  ASSERT_TRUE(run_setup_step(s.shell, args, s.hooks()).ok());
   EXPECT_FALSE(s.shell.is_visible("main"));
   ASSERT_TRUE(s.shell.tray && s.shell.tray->left_click);
   s.shell.tray->left_click();
@@ -60,18 +59,19 @@ TEST(Startup, AtLogonThePanelStaysHiddenUntilTheTrayIsClicked) {
 
 TEST(Startup, OnlyARequiredThreadOrTheTrayStopsIt) {
   Startup optional;
-  EXPECT_EQ(run_setup_step(optional.shell, {}, optional.hooks(true)), "");
+  EXPECT_TRUE(run_setup_step(optional.shell, {}, optional.hooks(true)).ok());
   EXPECT_EQ(optional.order, (std::vector<std::string>{"capture", "monitor",
                                                       "reported: monitor failed", "watcher"}));
 
   Startup required;
-  EXPECT_EQ(run_setup_step(required.shell, {}, required.hooks(false, true)), "capture failed");
+  EXPECT_EQ(describe(run_setup_step(required.shell, {}, required.hooks(false, true))),
+            "capture failed");
   EXPECT_EQ(required.order, std::vector<std::string>{"capture"});
   EXPECT_TRUE(required.shell.calls.empty());  // no panel, no tray
 
   Startup no_tray;
   no_tray.shell.tray_fails = true;
-  EXPECT_EQ(run_setup_step(no_tray.shell, {}, no_tray.hooks()), "no tray");
+  EXPECT_EQ(describe(run_setup_step(no_tray.shell, {}, no_tray.hooks())), "no tray");
 }
 
 }  // namespace

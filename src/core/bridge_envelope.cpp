@@ -1,7 +1,5 @@
 #include "core/bridge_envelope.h"
 
-#include <exception>
-
 #include "core/protocol.h"
 
 namespace twl {
@@ -20,12 +18,9 @@ Json take(Json& message, const char* key) {
 }  // namespace
 
 Envelope parse_envelope(std::string_view text) {
-  Json message;
-  try {
-    message = parse_args(text);
-  } catch (const std::exception& e) {
-    return rejection(e.what());
-  }
+  Result<Json> parsed = parse_args(text);
+  if (!parsed) return rejection(parsed.error().message);
+  Json message = std::move(parsed).value();
   if (!message.is_object()) return rejection("not an object");
   Json kind = take(message, "kind");
   if (kind == "invoke") {

@@ -41,9 +41,9 @@ void BridgeRouter::route(const PageMessage& message, Reply reply) const {
   if (commands_.dispatch(name, args, context, reply)) return;
   const Facility* facility = find(name);
   if (!facility) return reply(Answer::failure(unknown_command_text(name)));
-  ArgConversion converted = convert_args(facility->name, facility->args, args);
-  if (!converted.ok()) return reply(Answer::failure(std::move(converted.rejection)));
-  facility->run(converted.args, context, std::move(reply));
+  Result<Args> converted = convert_args(facility->name, facility->args, args);
+  if (!converted) return reply(Answer::failure(converted.error().message));
+  facility->run(*converted, context, std::move(reply));
 }
 
 }  // namespace twl

@@ -94,19 +94,19 @@ bool Dispatcher::dispatch(std::string_view name, const Json& args, const CallCon
                           Reply reply) const {
   const Command* command = find(name);
   if (!command) return false;
-  ArgConversion converted = convert_args(command->name, command->args, args);
-  if (!converted.ok()) {
-    reply(Answer::failure(std::move(converted.rejection)));
+  Result<Args> converted = convert_args(command->name, command->args, args);
+  if (!converted) {
+    reply(Answer::failure(converted.error().message));
     return true;
   }
   if (command->kind == CommandKind::Plain) {
-    start_guarded(*command, converted.args, context, std::move(reply));
+    start_guarded(*command, *converted, context, std::move(reply));
     return true;
   }
   if (command->single_flight)
     run_single_flight(*command, context, std::move(reply));
   else
-    run_async(*command, std::move(converted.args), context, std::move(reply));
+    run_async(*command, std::move(*converted), context, std::move(reply));
   return true;
 }
 
@@ -154,12 +154,15 @@ void Dispatcher::run_single_flight(const Command& command, const CallContext& co
 bool Dispatcher::dispatch_text(std::string_view name, std::string_view args_text,
                                const CallContext& context, Reply reply) const {
   if (!knows(name)) return false;
-  Json args;
-  try {
-    args = args_text.empty() ? Json::object() : parse_args(args_text);
-  } catch (const std::exception& e) {
-    reply(Answer::failure("invalid args for command `" + std::string(name) + "`: " + e.what()));
-    return true;
+  Json args = Json::object();
+  if (!args_text.empty()) {
+    Result<Json> parsed = parse_args(args_text);
+    if (!parsed) {
+      reply(Answer::failure("invalid args for command `" + std::string(name) +
+                            "`: " + parsed.error().message));
+      return true;
+    }
+    args = std::move(parsed).value();
   }
   return dispatch(name, args, context, std::move(reply));
 }

@@ -14,12 +14,9 @@ std::string encode_handover(const HandOver& handover) {
 
 std::optional<HandOver> decode_handover(std::string_view text) {
   if (text.size() > max_handover_bytes) return std::nullopt;
-  Json message;
-  try {
-    message = parse_args(text);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  Result<Json> parsed = parse_args(text);
+  if (!parsed) return std::nullopt;
+  const Json& message = *parsed;
   // Exactly an array of strings and a string: the JSON library would iterate a lone string or
   // an object's values just as well.
   if (!message.is_object()) return std::nullopt;

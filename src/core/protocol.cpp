@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace twl {
 namespace {
@@ -51,58 +50,39 @@ std::string describe(const Json& value) {
   }
 }
 
-bool convert_one(const Json& value, ArgType type, ArgValue& out, std::string& reason) {
+Result<ArgValue> convert_one(const Json& value, ArgType type) {
   switch (type) {
     case ArgType::Int32: {
       // Only integers written without fraction or exponent parse as integer types.
       if (value.is_number_unsigned()) {
         auto v = value.get<std::uint64_t>();
-        if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-          out = static_cast<std::int32_t>(v);
-          return true;
-        }
-        reason = "expected a 32-bit integer, found " + describe(value) + ", out of range";
-        return false;
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+          return ArgValue(static_cast<std::int32_t>(v));
+        return Error{"expected a 32-bit integer, found " + describe(value) + ", out of range"};
       }
       if (value.is_number_integer()) {
         auto v = value.get<std::int64_t>();
         if (v >= std::numeric_limits<std::int32_t>::min() &&
-            v <= std::numeric_limits<std::int32_t>::max()) {
-          out = static_cast<std::int32_t>(v);
-          return true;
-        }
-        reason = "expected a 32-bit integer, found " + describe(value) + ", out of range";
-        return false;
+            v <= std::numeric_limits<std::int32_t>::max())
+          return ArgValue(static_cast<std::int32_t>(v));
+        return Error{"expected a 32-bit integer, found " + describe(value) + ", out of range"};
       }
       break;
     }
     case ArgType::Float64:
-      if (value.is_number()) {
-        out = value.get<double>();
-        return true;
-      }
+      if (value.is_number()) return ArgValue(value.get<double>());
       break;
     case ArgType::Boolean:
-      if (value.is_boolean()) {
-        out = value.get<bool>();
-        return true;
-      }
+      if (value.is_boolean()) return ArgValue(value.get<bool>());
       break;
     case ArgType::Text:
-      if (value.is_string()) {
-        out = value.get<std::string>();
-        return true;
-      }
+      if (value.is_string()) return ArgValue(value.get<std::string>());
       break;
     case ArgType::Array:
-      if (value.is_array()) {
-        out = value;
-        return true;
-      }
+      if (value.is_array()) return ArgValue(std::in_place_type<Json>, value);
       break;
   }
-  reason = "expected " + std::string(type_name(type)) + ", found " + describe(value);
-  return false;
+  return Error{"expected " + std::string(type_name(type)) + ", found " + describe(value)};
 }
 
 }  // namespace
@@ -123,7 +103,7 @@ std::string_view arg_type_name(ArgType type) {
   return "?";
 }
 
-Json parse_args(std::string_view text, int max_depth) {
+Result<Json> parse_args(std::string_view text, int max_depth) {
   int depth = 0;
   bool in_string = false, escaped = false;
   for (char c : text) {
@@ -137,7 +117,7 @@ Json parse_args(std::string_view text, int max_depth) {
     } else if (c == '"') {
       in_string = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > max_depth) throw std::invalid_argument("JSON nests too deeply");
+      if (++depth > max_depth) return Error{"JSON nests too deeply"};
     } else if (c == ']' || c == '}') {
       --depth;
     }
@@ -146,49 +126,43 @@ Json parse_args(std::string_view text, int max_depth) {
     return Json::parse(text);
   } catch (const Json::parse_error& e) {
     // Our own words: the library's text names its internals.
-    if (e.byte > text.size()) throw std::invalid_argument("incomplete JSON");
-    throw std::invalid_argument("invalid JSON at byte " + std::to_string(e.byte));
+    if (e.byte > text.size()) return Error{"incomplete JSON"};
+    return Error{"invalid JSON at byte " + std::to_string(e.byte)};
   } catch (const Json::exception&) {
-    throw std::invalid_argument("invalid JSON");
+    return Error{"invalid JSON"};
   }
 }
 
-std::string args_shape_rejection(std::string_view command, const Json& args) {
+Result<void> check_args_shape(std::string_view command, const Json& args) {
   if (args.is_object() || args.is_null()) return {};
-  return "invalid args for command `" + std::string(command) +
-         "`: expected an object of arguments, found " + describe(args);
+  return Error{"invalid args for command `" + std::string(command) +
+               "`: expected an object of arguments, found " + describe(args)};
 }
 
-ArgConversion convert_args(std::string_view command, std::span<const ArgSpec> specs,
-                           const Json& args) {
-  ArgConversion result;
-  result.rejection = args_shape_rejection(command, args);
-  if (!result.ok() || specs.empty()) return result;
-  result.args.values.reserve(specs.size());
+Result<Args> convert_args(std::string_view command, std::span<const ArgSpec> specs,
+                          const Json& args) {
+  if (Result<void> shape = check_args_shape(command, args); !shape) return shape.error();
+  Args converted;
+  if (specs.empty()) return converted;
+  converted.values.reserve(specs.size());
   auto reject = [&](const ArgSpec& spec, const std::string& reason) {
-    result.rejection = "invalid args `" + std::string(spec.key) + "` for `" + std::string(command) +
-                       "`: " + reason;
+    return Error{"invalid args `" + std::string(spec.key) + "` for `" + std::string(command) +
+                 "`: " + reason};
   };
   for (const auto& spec : specs) {
     auto it = args.is_object() ? args.find(spec.key) : args.end();
     bool absent = !args.is_object() || it == args.end();
     if (!spec.required && (absent || it->is_null())) {
-      result.args.values.emplace_back(std::monostate{});
+      converted.values.emplace_back(std::monostate{});
       continue;
     }
-    if (absent) {
-      reject(spec, "expected " + std::string(type_name(spec.type)) + ", found nothing");
-      return result;
-    }
-    ArgValue value;
-    std::string reason;
-    if (!convert_one(*it, spec.type, value, reason)) {
-      reject(spec, reason);
-      return result;
-    }
-    result.args.values.push_back(std::move(value));
+    if (absent)
+      return reject(spec, "expected " + std::string(type_name(spec.type)) + ", found nothing");
+    Result<ArgValue> value = convert_one(*it, spec.type);
+    if (!value) return reject(spec, value.error().message);
+    converted.values.push_back(std::move(value).value());
   }
-  return result;
+  return converted;
 }
 
 Json json_f32(float value) {

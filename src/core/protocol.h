@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/result.h"
 
 namespace twl {
 
@@ -39,27 +40,21 @@ struct Args {
   bool has(std::size_t i) const { return !std::holds_alternative<std::monostate>(values.at(i)); }
 };
 
-struct ArgConversion {
-  Args args;
-  std::string rejection;  // empty when every declared key converted
-  bool ok() const { return rejection.empty(); }
-};
-
 // Parses a call's argument text. Nesting deeper than `max_depth` is refused before parsing,
-// since the JSON library recurses on nested values. Throws std::invalid_argument with a short
-// reason and the byte where reading stopped.
+// since the JSON library recurses on nested values. Fails with a short reason and the byte where
+// reading stopped.
 inline constexpr int max_args_depth = 64;
-Json parse_args(std::string_view text, int max_depth = max_args_depth);
+Result<Json> parse_args(std::string_view text, int max_depth = max_args_depth);
 
-// Arguments are an object, or null for none; anything else gets this rejection text (empty when
-// the shape is right), whether or not the command declares keys.
-std::string args_shape_rejection(std::string_view command, const Json& args);
+// Arguments are an object, or null for none; anything else is rejected, whether or not the
+// command declares keys.
+Result<void> check_args_shape(std::string_view command, const Json& args);
 
 // Reads the declared keys in declaration order; the first failure rejects the call with
 // "invalid args `KEY` for `NAME`: expected TYPE, found WHAT". Undeclared keys are ignored.
 // `args` null counts as an empty object.
-ArgConversion convert_args(std::string_view command, std::span<const ArgSpec> specs,
-                           const Json& args);
+Result<Args> convert_args(std::string_view command, std::span<const ArgSpec> specs,
+                          const Json& args);
 
 // Answer values. Floats are written in the shortest form that reads back to the same value of
 // their own width; NaN and infinities become null.
@@ -72,6 +67,10 @@ struct Answer {
 
   static Answer success(Json value = nullptr) { return {true, std::move(value)}; }
   static Answer failure(std::string text) { return {false, Json(std::move(text))}; }
+  // An operation's outcome as the page reads it: null on success, else the reason's text.
+  static Answer of(const Result<void>& outcome) {
+    return outcome ? success() : failure(outcome.error().message);
+  }
 };
 
 // Serialises an answer's value. Never throws: text that is not valid UTF-8 is replaced.

@@ -24,7 +24,7 @@ TEST_P(ArgConversionTest, AcceptsOnlyItsOwnJsonForm) {
   const auto& c = GetParam();
   ArgSpec specs[] = {{"v", c.type}};
   auto result = convert_args("cmd", specs, Json::parse(std::string("{\"v\":") + c.json + "}"));
-  EXPECT_EQ(result.ok(), c.accepted) << c.json << ": " << result.rejection;
+  EXPECT_EQ(result.ok(), c.accepted) << c.json << ": " << describe(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ArgConversionTest,
@@ -63,11 +63,11 @@ TEST(ArgConversion, ValuesArriveInDeclarationOrder) {
                      {"name", ArgType::Text}};
   auto result =
       convert_args("cmd", specs, Json::parse(R"({"name":"n","on":true,"w":245,"x":-3,"extra":1})"));
-  ASSERT_TRUE(result.ok()) << result.rejection;
-  EXPECT_EQ(result.args.int32(0), -3);
-  EXPECT_EQ(result.args.float64(1), 245.0);
-  EXPECT_TRUE(result.args.boolean(2));
-  EXPECT_EQ(result.args.text(3), "n");
+  ASSERT_TRUE(result.ok()) << describe(result);
+  EXPECT_EQ(result->int32(0), -3);
+  EXPECT_EQ(result->float64(1), 245.0);
+  EXPECT_TRUE(result->boolean(2));
+  EXPECT_EQ(result->text(3), "n");
 }
 
 TEST(ArgConversion, FirstFailureInTableOrderNamesKeyAndCommand) {
@@ -75,22 +75,24 @@ TEST(ArgConversion, FirstFailureInTableOrderNamesKeyAndCommand) {
   // Both are bad; `x` is declared first, so it is the one reported.
   auto wrong = convert_args("set_window_bounds", specs, Json::parse(R"({"y":"a","x":10.5})"));
   ASSERT_FALSE(wrong.ok());
-  EXPECT_NE(wrong.rejection.find("`x`"), std::string::npos) << wrong.rejection;
-  EXPECT_NE(wrong.rejection.find("set_window_bounds"), std::string::npos);
-  EXPECT_NE(wrong.rejection.find("10.5"), std::string::npos);
+  const std::string& wrong_text = wrong.error().message;
+  EXPECT_NE(wrong_text.find("`x`"), std::string::npos) << wrong_text;
+  EXPECT_NE(wrong_text.find("set_window_bounds"), std::string::npos);
+  EXPECT_NE(wrong_text.find("10.5"), std::string::npos);
 
   auto missing = convert_args("set_window_bounds", specs, Json::parse(R"({"x":1})"));
   ASSERT_FALSE(missing.ok());
-  EXPECT_NE(missing.rejection.find("`y`"), std::string::npos) << missing.rejection;
-  EXPECT_NE(missing.rejection.find("set_window_bounds"), std::string::npos);
+  const std::string& missing_text = missing.error().message;
+  EXPECT_NE(missing_text.find("`y`"), std::string::npos) << missing_text;
+  EXPECT_NE(missing_text.find("set_window_bounds"), std::string::npos);
 }
 
 TEST(ArgConversion, NonObjectArgumentsAreRejectedClearly) {
   ArgSpec specs[] = {{"x", ArgType::Int32}};
   for (const char* text : {"[1]", "5", "\"x\"", "true"}) {
     auto result = convert_args("cmd", specs, Json::parse(text));
-    EXPECT_FALSE(result.ok()) << text;
-    EXPECT_NE(result.rejection.find("cmd"), std::string::npos);
+    ASSERT_FALSE(result.ok()) << text;
+    EXPECT_NE(result.error().message.find("cmd"), std::string::npos);
   }
   // Nothing declared: still an object or null, nothing else.
   EXPECT_FALSE(convert_args("cmd", {}, Json::parse("[]")).ok());
@@ -116,6 +118,24 @@ TEST(AnswerEncoding, IntegersTextAndNothing) {
   EXPECT_EQ(encode_json(Json(nullptr)), "null");
   EXPECT_EQ(encode_json(Answer::failure("Timeout").value), "\"Timeout\"");
   EXPECT_EQ(encode_json(Json("\xff")), "\"\xef\xbf\xbd\"");  // bad UTF-8 never throws
+}
+
+TEST(AnswerOfAnOutcome, SuccessIsNullAndAFailureIsItsReason) {
+  Answer done = Answer::of(Result<void>());
+  EXPECT_TRUE(done.ok);
+  EXPECT_TRUE(done.value.is_null());
+  Answer failed = Answer::of(Error{"read-only folder"});
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.value, "read-only folder");
+  // No words is still a failure, never a silent success.
+  EXPECT_FALSE(Answer::of(Error{}).ok);
+}
+
+TEST(ParseArgs, FailsWithAShortReasonInsteadOfThrowing) {
+  EXPECT_EQ(parse_args(R"({"a":[1,2]})").value(), Json::parse(R"({"a":[1,2]})"));
+  EXPECT_EQ(describe(parse_args("{\"a\":")), "incomplete JSON");
+  EXPECT_EQ(describe(parse_args("[1]x")), "invalid JSON at byte 4");
+  EXPECT_EQ(describe(parse_args("[[[1]]]", 2)), "JSON nests too deeply");
 }
 
 }  // namespace

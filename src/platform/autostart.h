@@ -1,6 +1,6 @@
 #pragma once
 // Start at logon for the current user.
-#include <string>
+#include "core/result.h"
 
 namespace twl {
 
@@ -8,9 +8,8 @@ class Autostart {
  public:
   virtual ~Autostart() = default;
   virtual bool is_enabled() const = 0;
-  // Both answer an error text, empty on success.
-  virtual std::string enable() const = 0;
-  virtual std::string disable() const = 0;
+  virtual Result<void> enable() const = 0;
+  virtual Result<void> disable() const = 0;
 };
 
 }  // namespace twl

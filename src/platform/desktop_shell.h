@@ -12,6 +12,7 @@
 
 #include "core/bridge_router.h"
 #include "core/developer_switches.h"
+#include "core/result.h"
 #include "core/shell_facilities.h"
 #include "core/window_table.h"
 #include "platform/tray.h"
@@ -38,7 +39,7 @@ class DesktopShell : public WindowRegistry {
   // thread: the backend delivers it on the UI thread.
   virtual void set_message_handler(MessageHandler handler) = 0;
   // Makes the row's window, hidden but with a native window, its page loading.
-  virtual bool create_window(const WindowRow& row, std::string& error) = 0;
+  virtual Result<void> create_window(const WindowRow& row) = 0;
 
   // The window operations below act on an existing window (has_window), UI thread only.
   virtual bool has_window(std::string_view label) = 0;
@@ -69,9 +70,9 @@ class DesktopShell : public WindowRegistry {
   // Runs `work` on the UI thread, in order; callable from any thread.
   virtual void post(std::function<void()> work) = 0;
 
-  // Hands the address to the desktop's default application; an error text, empty on success.
-  virtual std::string open_uri(const std::string& uri) = 0;
-  virtual bool create_tray(const TrayHandlers& handlers, std::string& error) = 0;
+  // Hands the address to the desktop's default application.
+  virtual Result<void> open_uri(const std::string& uri) = 0;
+  virtual Result<void> create_tray(const TrayHandlers& handlers) = 0;
   // The UI thread's event loop; returns when it ends.
   virtual void run() = 0;
 };

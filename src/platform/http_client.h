@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "core/http_request.h"
+#include "core/result.h"
 
 namespace twl {
 
@@ -27,7 +27,7 @@ class HttpClient {
   virtual std::optional<std::string> fetch(const HttpRequest& request) const = 0;
 };
 
-// A new client, or the text of why it could not be made.
-using HttpClientResult = std::variant<std::shared_ptr<const HttpClient>, std::string>;
+// A new client, or why it could not be made.
+using HttpClientResult = Result<std::shared_ptr<const HttpClient>>;
 
 }  // namespace twl

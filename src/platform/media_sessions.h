@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/media_session.h"
+#include "core/result.h"
 
 namespace twl {
 
@@ -39,8 +40,8 @@ class MediaSessions {
   virtual std::vector<MediaSessionEntry> list() = 0;
   // False when the status cannot be read.
   virtual bool is_playing(const std::string& handle) = 0;
-  // The properties, or the error text when they cannot be read.
-  virtual std::variant<MediaProperties, std::string> properties(const std::string& handle) = 0;
+  // The properties, or why they cannot be read.
+  virtual Result<MediaProperties> properties(const std::string& handle) = 0;
   // Nothing when there is none or it cannot be read; never empty bytes.
   virtual std::optional<Thumbnail> thumbnail(const std::string& handle) = 0;
   // Fire and forget: whether the player obeys is not noticed.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/handover.h"
+#include "core/result.h"
 
 namespace twl {
 
@@ -18,8 +19,8 @@ class InstanceLock {
   virtual const std::string& error() const = 0;
   // Primary: calls `handler` on a thread of the lock's own for each complete hand-over.
   virtual void listen(std::function<void(const HandOver&)> handler) = 0;
-  // Secondary: hands this launch over to the running instance; false with `error` otherwise.
-  virtual bool hand_over(const HandOver& handover, std::string& error) const = 0;
+  // Secondary: hands this launch over to the running instance.
+  virtual Result<void> hand_over(const HandOver& handover) const = 0;
 };
 
 }  // namespace twl

@@ -24,10 +24,10 @@ bool AutostartEntry::is_enabled() const {
   return fs::is_regular_file(path_, ec);
 }
 
-std::string AutostartEntry::enable() const {
+Result<void> AutostartEntry::enable() const {
   std::error_code ec;
   fs::create_directories(dir_, ec);
-  if (ec) return dir_ + ": " + ec.message();
+  if (ec) return Error{dir_ + ": " + ec.message()};
   // Written beside and renamed over, so a reader never sees half an entry.
   std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
   {
@@ -36,22 +36,23 @@ std::string AutostartEntry::enable() const {
     out.close();
     if (!out) {
       fs::remove(temp, ec);
-      return temp + ": cannot write";
+      return Error{temp + ": cannot write"};
     }
   }
   fs::rename(temp, path_, ec);
   if (ec) {
     std::error_code ignored;
     fs::remove(temp, ignored);
-    return path_ + ": " + ec.message();
+    return Error{path_ + ": " + ec.message()};
   }
   return {};
 }
 
-std::string AutostartEntry::disable() const {
+Result<void> AutostartEntry::disable() const {
   std::error_code ec;
   fs::remove(path_, ec);
-  return ec ? path_ + ": " + ec.message() : std::string();
+  if (ec) return Error{path_ + ": " + ec.message()};
+  return {};
 }
 
 std::string user_config_dir() {

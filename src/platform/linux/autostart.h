@@ -12,8 +12,8 @@ class AutostartEntry final : public Autostart {
   AutostartEntry(std::string config_dir, std::string app_id, std::string executable);
 
   bool is_enabled() const override;
-  std::string enable() const override;
-  std::string disable() const override;
+  Result<void> enable() const override;
+  Result<void> disable() const override;
 
   const std::string& path() const { return path_; }
 

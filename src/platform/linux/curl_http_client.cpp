@@ -72,7 +72,7 @@ HttpClientResult make_curl_http_client(HttpClientLimits limits) {
   static std::once_flag once;
   static CURLcode global = CURLE_OK;
   std::call_once(once, [] { global = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  if (global != CURLE_OK) return std::string(curl_easy_strerror(global));
+  if (global != CURLE_OK) return Error{curl_easy_strerror(global)};
   return std::shared_ptr<const HttpClient>(std::make_shared<CurlHttpClient>(limits));
 }
 

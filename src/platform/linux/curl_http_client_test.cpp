@@ -10,7 +10,7 @@ namespace {
 using testing::LoopbackHttpServer;
 
 std::optional<std::string> get(const std::string& url) {
-  auto client = std::get<std::shared_ptr<const HttpClient>>(make_curl_http_client());
+  auto client = make_curl_http_client().value();
   return client->fetch({HttpRequest::Method::Get, url, {}, {}});
 }
 

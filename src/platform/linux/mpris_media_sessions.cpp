@@ -105,10 +105,10 @@ class MprisMediaSessions : public MediaSessions {
            std::string_view(g_variant_get_string(status.get(), nullptr)) == "Playing";
   }
 
-  std::variant<MediaProperties, std::string> properties(const std::string& handle) override {
-    auto metadata = read_metadata(handle);
-    if (auto* error = std::get_if<std::string>(&metadata)) return *error;
-    GVariant* dict = std::get<VariantPtr>(metadata).get();
+  Result<MediaProperties> properties(const std::string& handle) override {
+    Result<VariantPtr> metadata = read_metadata(handle);
+    if (!metadata) return metadata.error();
+    GVariant* dict = metadata->get();
     MediaProperties properties;
     if (auto title = lookup(dict, "xesam:title", G_VARIANT_TYPE_STRING))
       properties.title = g_variant_get_string(title.get(), nullptr);
@@ -127,9 +127,9 @@ class MprisMediaSessions : public MediaSessions {
   }
 
   std::optional<Thumbnail> thumbnail(const std::string& handle) override {
-    auto metadata = read_metadata(handle);
-    if (std::holds_alternative<std::string>(metadata)) return std::nullopt;
-    auto art = lookup(std::get<VariantPtr>(metadata).get(), "mpris:artUrl", G_VARIANT_TYPE_STRING);
+    Result<VariantPtr> metadata = read_metadata(handle);
+    if (!metadata) return std::nullopt;
+    auto art = lookup(metadata->get(), "mpris:artUrl", G_VARIANT_TYPE_STRING);
     if (!art) return std::nullopt;
     return thumbnail_from_art_url(g_variant_get_string(art.get(), nullptr));
   }
@@ -307,17 +307,17 @@ class MprisMediaSessions : public MediaSessions {
     return VariantPtr(value);
   }
 
-  // The Metadata dictionary, or the error text.
-  std::variant<VariantPtr, std::string> read_metadata(const std::string& handle) {
+  // The Metadata dictionary, or why it cannot be read.
+  Result<VariantPtr> read_metadata(const std::string& handle) {
     auto bus = connection();
-    if (!bus) return std::string("the session bus is not available");
+    if (!bus) return Error{"the session bus is not available"};
     GError* raw_error = nullptr;
     VariantPtr metadata =
         get_property(bus.get(), handle.c_str(), player_interface, "Metadata", &raw_error);
     ErrorPtr error(raw_error);
-    if (error) return media_error_text(error->message, error_code_text(error.get()));
+    if (error) return Error{media_error_text(error->message, error_code_text(error.get()))};
     if (!metadata || !g_variant_is_of_type(metadata.get(), G_VARIANT_TYPE_VARDICT))
-      return std::string("the player's Metadata is not a dictionary");
+      return Error{"the player's Metadata is not a dictionary"};
     return metadata;
   }
 

@@ -26,7 +26,7 @@ void NetlinkInterfaceTable::close_socket() {
   socket_ = -1;
 }
 
-bool NetlinkInterfaceTable::read(std::vector<InterfaceRow>& rows) {
+Result<void> NetlinkInterfaceTable::read(std::vector<InterfaceRow>& rows) {
   rows.clear();
   if (socket_ < 0) {
     socket_ = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
@@ -34,11 +34,11 @@ bool NetlinkInterfaceTable::read(std::vector<InterfaceRow>& rows) {
     timeval limit{1, 0};  // the kernel answers at once; never hold up the window thread
     ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   }
-  if (dump(rows)) return true;
+  if (dump(rows)) return {};
   // Start again with a fresh socket next time, so no stale answer is ever read.
   close_socket();
   rows.clear();
-  return false;
+  return Error{"the kernel's list of network links cannot be read"};
 }
 
 bool NetlinkInterfaceTable::dump(std::vector<InterfaceRow>& rows) {

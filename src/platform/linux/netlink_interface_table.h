@@ -22,7 +22,7 @@ class NetlinkInterfaceTable final : public InterfaceTable {
   NetlinkInterfaceTable(const NetlinkInterfaceTable&) = delete;
   NetlinkInterfaceTable& operator=(const NetlinkInterfaceTable&) = delete;
 
-  bool read(std::vector<InterfaceRow>& rows) override;
+  Result<void> read(std::vector<InterfaceRow>& rows) override;
 
  private:
   bool dump(std::vector<InterfaceRow>& rows);

@@ -17,10 +17,10 @@ std::map<std::string, InterfaceRow> by_alias(const std::vector<InterfaceRow>& ro
 // filter inputs, the same sharing of backing devices, and counters that only moved forward.
 TEST(NetlinkInterfaceTable, AgreesWithTheFilesUnderSys) {
   std::vector<InterfaceRow> from_files, from_netlink;
-  ASSERT_TRUE(SysfsInterfaceTable().read(from_files));
+  ASSERT_TRUE(SysfsInterfaceTable().read(from_files).ok());
   NetlinkInterfaceTable netlink;
-  ASSERT_TRUE(netlink.read(from_netlink));
-  ASSERT_TRUE(netlink.read(from_netlink)) << "the socket is reused";
+  ASSERT_TRUE(netlink.read(from_netlink).ok());
+  ASSERT_TRUE(netlink.read(from_netlink).ok()) << "the socket is reused";
 
   auto files = by_alias(from_files), links = by_alias(from_netlink);
   ASSERT_EQ(files.size(), links.size());

@@ -8,25 +8,21 @@
 #include <pulse/subscribe.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace twl {
 namespace {
 
-void report_error(const char* text) {
-  std::fprintf(stderr, "Audio capture error: %s\n", text);
-}
-
 // Everything one connection knows. Lives on the capturing thread's stack; every callback runs
 // on that thread, inside the main loop.
 struct Session {
-  Session(const LoopbackCapture::Delivery& d, std::chrono::milliseconds p,
-          std::chrono::milliseconds f)
-      : deliver(d), period(p), fragment(f) {}
+  Session(const LoopbackCapture::Delivery& d, const LoopbackCapture::ErrorReport& r,
+          std::chrono::milliseconds p, std::chrono::milliseconds f)
+      : deliver(d), report(r), period(p), fragment(f) {}
 
   const LoopbackCapture::Delivery& deliver;
+  const LoopbackCapture::ErrorReport& report;
   std::chrono::milliseconds period;
   std::chrono::milliseconds fragment;
   pa_context* context = nullptr;
@@ -36,6 +32,11 @@ struct Session {
   std::size_t period_samples = 0;
   std::vector<float> pending;  // samples that do not yet fill a period
   bool failed = false;         // the stream broke: start over on a new connection
+
+  // The server's words for the context's last error.
+  void report_error() const {
+    if (report) report(Error{pa_strerror(pa_context_errno(context))});
+  }
 
   void drop_stream() {
     if (!stream) return;
@@ -78,7 +79,7 @@ void on_read(pa_stream* stream, std::size_t, void* data) {
 void on_stream_state(pa_stream* stream, void* data) {
   auto& session = *static_cast<Session*>(data);
   if (pa_stream_get_state(stream) != PA_STREAM_FAILED) return;
-  report_error(pa_strerror(pa_context_errno(session.context)));
+  session.report_error();
   session.failed = true;
 }
 
@@ -154,12 +155,13 @@ PulseLoopbackCapture::PulseLoopbackCapture(std::string server, std::chrono::mill
                                            std::chrono::milliseconds fragment)
     : server_(std::move(server)), retry_(retry), period_(period), fragment_(fragment) {}
 
-void PulseLoopbackCapture::run(const Delivery& deliver) {
+Result<void> PulseLoopbackCapture::run(const Delivery& deliver, const ErrorReport& report) {
   while (!stopping_) {
-    capture_once(deliver);
+    capture_once(deliver, report);
     std::unique_lock lock(mutex_);
     wake_.wait_for(lock, retry_, [this] { return stopping_.load(); });
   }
+  return {};  // no server yet is no failure: it is tried again until stop()
 }
 
 void PulseLoopbackCapture::stop() {
@@ -169,14 +171,14 @@ void PulseLoopbackCapture::stop() {
   wake_.notify_all();
 }
 
-void PulseLoopbackCapture::capture_once(const Delivery& deliver) {
+void PulseLoopbackCapture::capture_once(const Delivery& deliver, const ErrorReport& report) {
   pa_mainloop* loop = pa_mainloop_new();
   if (!loop) return;
   {
     std::lock_guard lock(mutex_);
     loop_ = loop;
   }
-  Session session{deliver, period_, fragment_};
+  Session session{deliver, report, period_, fragment_};
   session.context = pa_context_new(pa_mainloop_get_api(loop), "Tidewell");
   if (session.context &&
       pa_context_connect(session.context, server_.empty() ? nullptr : server_.c_str(),
@@ -186,7 +188,7 @@ void PulseLoopbackCapture::capture_once(const Delivery& deliver) {
       const auto state = pa_context_get_state(session.context);
       if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED) {
         // Refused at the start is simply no server; losing one we had is a capture error.
-        if (ready) report_error(pa_strerror(pa_context_errno(session.context)));
+        if (ready) session.report_error();
         break;
       }
       if (state == PA_CONTEXT_READY && !ready) {

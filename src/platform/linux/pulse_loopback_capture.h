@@ -31,12 +31,12 @@ class PulseLoopbackCapture final : public LoopbackCapture {
                                 std::chrono::milliseconds period = std::chrono::milliseconds(10),
                                 std::chrono::milliseconds fragment = std::chrono::milliseconds(50));
 
-  void run(const Delivery& deliver) override;
+  Result<void> run(const Delivery& deliver, const ErrorReport& report) override;
   void stop() override;
 
  private:
   // One connection: returns when it breaks, its stream fails or stop() is called.
-  void capture_once(const Delivery& deliver);
+  void capture_once(const Delivery& deliver, const ErrorReport& report);
 
   std::string server_;
   std::chrono::milliseconds retry_;

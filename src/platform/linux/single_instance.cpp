@@ -164,42 +164,34 @@ class Listener {
   milliseconds backoff_{0};
 };
 
-// Empty when `path` is a folder of this user's that no one else can write to.
-std::string shared_folder_problem(const char* path) {
+// Succeeds when `path` is a folder of this user's that no one else can write to.
+Result<void> check_shared_folder(const char* path) {
   struct stat info {};
-  if (::stat(path, &info) != 0) return std::strerror(errno);
-  if (!S_ISDIR(info.st_mode)) return "not a folder";
-  if (info.st_uid != ::getuid()) return "owned by another user";
-  if ((info.st_mode & 022) != 0) return "writable by others";
+  if (::stat(path, &info) != 0) return Error{std::strerror(errno)};
+  if (!S_ISDIR(info.st_mode)) return Error{"not a folder"};
+  if (info.st_uid != ::getuid()) return Error{"owned by another user"};
+  if ((info.st_mode & 022) != 0) return Error{"writable by others"};
   return {};
 }
 
 }  // namespace
 
 RuntimeDir choose_runtime_dir(const char* xdg_runtime_dir, const std::string& fallback) {
-  RuntimeDir chosen;
+  std::string notice;
   if (xdg_runtime_dir && *xdg_runtime_dir) {
-    std::string problem =
-        *xdg_runtime_dir == '/' ? shared_folder_problem(xdg_runtime_dir) : "not an absolute path";
-    if (problem.empty()) {
-      chosen.path = xdg_runtime_dir;
-      return chosen;
-    }
-    chosen.notice = "XDG_RUNTIME_DIR (" + std::string(xdg_runtime_dir) +
-                    ") is not used: " + problem + "; using " + fallback;
+    Result<void> usable = *xdg_runtime_dir == '/' ? check_shared_folder(xdg_runtime_dir)
+                                                  : Error{"not an absolute path"};
+    if (usable) return {xdg_runtime_dir, {}};
+    notice = "XDG_RUNTIME_DIR (" + std::string(xdg_runtime_dir) +
+             ") is not used: " + usable.error().message + "; using " + fallback;
   }
-  if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) {
-    chosen.error = errno_text(fallback);
-    return chosen;
-  }
+  if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST)
+    return {Error{errno_text(fallback)}, notice};
   struct stat info {};
   if (::lstat(fallback.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-      info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
-    chosen.error = fallback + " is not a private folder of this user";
-    return chosen;
-  }
-  chosen.path = fallback;
-  return chosen;
+      info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+    return {Error{fallback + " is not a private folder of this user"}, notice};
+  return {fallback, notice};
 }
 
 RuntimeDir user_runtime_dir() {
@@ -276,22 +268,16 @@ void SingleInstance::listen(std::function<void(const HandOver&)> handler) {
   stop_fd_ = std::move(stop_write);
 }
 
-bool SingleInstance::hand_over(const HandOver& handover, std::string& error) const {
+Result<void> SingleInstance::hand_over(const HandOver& handover) const {
   sockaddr_un address;
-  if (!make_address(socket_path(), address)) {
-    error = socket_path() + ": path too long";
-    return false;
-  }
+  if (!make_address(socket_path(), address)) return Error{socket_path() + ": path too long"};
   const auto deadline = Clock::now() + handover_launch_deadline;
   const std::string no_answer =
       "no answer within " + std::to_string(handover_launch_deadline.count() / 1000) + " s";
   UniqueFd fd;
   while (true) {
     fd.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!fd) {
-      error = errno_text("socket");
-      return false;
-    }
+    if (!fd) return Error{errno_text("socket")};
     if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
     int reason = errno;
     fd.reset();
@@ -299,19 +285,12 @@ bool SingleInstance::hand_over(const HandOver& handover, std::string& error) con
     // until the deadline.
     if (reason != ENOENT && reason != ECONNREFUSED && reason != EAGAIN && reason != EINTR) {
       errno = reason;
-      error = errno_text(socket_path());
-      return false;
+      return Error{errno_text(socket_path())};
     }
-    if (Clock::now() + milliseconds(50) >= deadline) {
-      error = no_answer;
-      return false;
-    }
+    if (Clock::now() + milliseconds(50) >= deadline) return Error{no_answer};
     std::this_thread::sleep_for(milliseconds(50));
   }
-  auto fail = [&](std::string text) {
-    error = std::move(text);
-    return false;
-  };
+  auto fail = [](std::string text) { return Error{std::move(text)}; };
   if (std::optional<uid_t> owner = peer_uid(fd.get()); owner != ::getuid())
     return fail(socket_path() + " belongs to another user" +
                 (owner ? " (uid " + std::to_string(*owner) + ")" : ""));
@@ -341,11 +320,8 @@ bool SingleInstance::hand_over(const HandOver& handover, std::string& error) con
     reply.append(buffer, static_cast<std::size_t>(n));
   }
   fd.reset();
-  if (reply != receipt) {
-    error = "the running instance refused the hand-over";
-    return false;
-  }
-  return true;
+  if (reply != receipt) return Error{"the running instance refused the hand-over"};
+  return {};
 }
 
 }  // namespace twl

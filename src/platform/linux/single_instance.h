@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/handover.h"
+#include "core/result.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/single_instance.h"
 
@@ -38,8 +39,8 @@ class SingleInstance final : public InstanceLock {
   void listen(std::function<void(const HandOver&)> handler) override;
 
   // Secondary: sends the hand-over to the running instance, which must belong to this user, and
-  // waits for its receipt, within `handover_launch_deadline`. False with `error` otherwise.
-  bool hand_over(const HandOver& handover, std::string& error) const override;
+  // waits for its receipt, within `handover_launch_deadline`.
+  Result<void> hand_over(const HandOver& handover) const override;
 
   std::string socket_path() const;
 
@@ -54,9 +55,8 @@ class SingleInstance final : public InstanceLock {
 };
 
 struct RuntimeDir {
-  std::string path;    // empty when there is no safe folder
-  std::string error;   // why, when `path` is empty
-  std::string notice;  // set when $XDG_RUNTIME_DIR was passed over, and why
+  Result<std::string> path;  // the folder, or why there is no safe one
+  std::string notice;        // set when $XDG_RUNTIME_DIR was passed over, and why
 };
 
 // `xdg_runtime_dir` (null when unset) is used only when it is a folder owned by this user that

@@ -86,12 +86,12 @@ struct Running {
     return received.size();
   }
   // A later launch: its result, and how long it took.
-  std::pair<bool, Clock::duration> launch(const HandOver& handover, std::string& error) {
+  std::pair<Result<void>, Clock::duration> launch(const HandOver& handover) {
     SingleInstance second(dir.path, "app.test");
     EXPECT_EQ(second.role(), SingleInstance::Role::Secondary);
     auto start = Clock::now();
-    bool ok = second.hand_over(handover, error);
-    return {ok, Clock::now() - start};
+    Result<void> handed = second.hand_over(handover);
+    return {handed, Clock::now() - start};
   }
 };
 
@@ -101,8 +101,8 @@ TEST(SingleInstance, SecondInstanceHandsOverToFirst) {
   EXPECT_EQ(mode_of(running.first.socket_path()), 0600u);
 
   HandOver sent{{"--autostart", "a b"}, "/some/folder"};
-  std::string error;
-  EXPECT_TRUE(running.launch(sent, error).first) << error;
+  Result<void> handed = running.launch(sent).first;
+  EXPECT_TRUE(handed.ok()) << describe(handed);
   std::lock_guard lock(running.mutex);
   ASSERT_EQ(running.received.size(), 1u);
   EXPECT_EQ(running.received[0], sent);
@@ -141,9 +141,8 @@ TEST(SingleInstance, TricklingPeerIsDroppedAndHoldsUpNoLaunch) {
   });
   std::this_thread::sleep_for(500ms);
 
-  std::string error;
-  auto [ok, took] = running.launch({{"--later"}, "/"}, error);
-  EXPECT_TRUE(ok) << error;
+  auto [handed, took] = running.launch({{"--later"}, "/"});
+  EXPECT_TRUE(handed.ok()) << describe(handed);
   EXPECT_LT(took, 1500ms);  // not held up by the trickling peer
   EXPECT_EQ(running.count(), 1u);
 
@@ -171,9 +170,8 @@ TEST(SingleInstance, LaunchGetsThroughAFullQueue) {
   }
   ASSERT_TRUE(full) << silent.size() << " peers connected";
 
-  std::string error;
-  auto [ok, took] = running.launch({{"--later"}, "/"}, error);
-  EXPECT_TRUE(ok) << error;
+  auto [handed, took] = running.launch({{"--later"}, "/"});
+  EXPECT_TRUE(handed.ok()) << describe(handed);
   EXPECT_LT(took, handover_message_deadline + 2s);
   EXPECT_EQ(running.count(), 1u);
   for (int fd : silent) ::close(fd);
@@ -190,10 +188,10 @@ TEST(SingleInstance, LaunchGivesUpOnAnInstanceThatNeverAnswers) {
   SingleInstance second(dir.path, "app.test");
   ASSERT_EQ(second.role(), SingleInstance::Role::Secondary);
   auto start = Clock::now();
-  std::string error;
-  EXPECT_FALSE(second.hand_over({{}, "/"}, error));
+  Result<void> handed = second.hand_over({{}, "/"});
   EXPECT_LT(Clock::now() - start, handover_launch_deadline + 1s);
-  EXPECT_NE(error.find("no answer"), std::string::npos) << error;
+  ASSERT_FALSE(handed.ok());
+  EXPECT_NE(handed.error().message.find("no answer"), std::string::npos) << describe(handed);
   for (int fd : queued) ::close(fd);
 }
 
@@ -222,9 +220,8 @@ TEST(SingleInstance, ListenerOutlivesAcceptFailures) {
   auto until = Clock::now() + 3s;
   while (running.count() < 1 && Clock::now() < until) std::this_thread::sleep_for(50ms);
   EXPECT_EQ(running.count(), 1u);
-  std::string error;
-  auto [ok, took] = running.launch({{"--later"}, "/"}, error);
-  EXPECT_TRUE(ok) << error;
+  auto [handed, took] = running.launch({{"--later"}, "/"});
+  EXPECT_TRUE(handed.ok()) << describe(handed);
   EXPECT_LT(took, 3s);
   ::close(peer);
 }
@@ -263,9 +260,9 @@ TEST(SingleInstance, HandOverOnlyToAnInstanceOfThisUser) {
 
   SingleInstance launch(dir.path, "app.test");
   ASSERT_EQ(launch.role(), SingleInstance::Role::Secondary);
-  std::string error;
-  EXPECT_FALSE(launch.hand_over({{"--secret"}, "/home/me"}, error));
-  EXPECT_NE(error.find("another user"), std::string::npos) << error;
+  Result<void> handed = launch.hand_over({{"--secret"}, "/home/me"});
+  ASSERT_FALSE(handed.ok());
+  EXPECT_NE(handed.error().message.find("another user"), std::string::npos) << describe(handed);
 
   ::close(hold[1]);
   ::close(ready[0]);
@@ -310,7 +307,8 @@ TEST(RuntimeFolder, SharedOrForeignFoldersAreNotUsed) {
   };
   for (const auto& c : cases) {
     RuntimeDir chosen = choose_runtime_dir(c.xdg, fallback);
-    EXPECT_EQ(chosen.path, c.expected) << (c.xdg ? c.xdg : "(unset)") << ": " << chosen.error;
+    ASSERT_TRUE(chosen.path.ok()) << (c.xdg ? c.xdg : "(unset)") << ": " << describe(chosen.path);
+    EXPECT_EQ(*chosen.path, c.expected) << (c.xdg ? c.xdg : "(unset)");
     EXPECT_EQ(!chosen.notice.empty(), c.noticed) << chosen.notice;
   }
   EXPECT_EQ(mode_of(fallback), 0700u);
@@ -327,8 +325,8 @@ TEST(RuntimeFolder, FallbackMustBeOursAndPrivate) {
   ::symlink(target.c_str(), link.c_str());
   for (const std::string& fallback : {open_folder, link}) {
     RuntimeDir chosen = choose_runtime_dir(nullptr, fallback);
-    EXPECT_TRUE(chosen.path.empty()) << fallback;
-    EXPECT_FALSE(chosen.error.empty()) << fallback;
+    ASSERT_FALSE(chosen.path.ok()) << fallback;
+    EXPECT_FALSE(chosen.path.error().message.empty()) << fallback;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -77,17 +78,17 @@ std::optional<std::string> sysfs_backing_device(const std::string& sys_root,
   return (base / *device).lexically_normal().string();
 }
 
-bool SysfsInterfaceTable::read(std::vector<InterfaceRow>& rows) {
+Result<void> SysfsInterfaceTable::read(std::vector<InterfaceRow>& rows) {
   rows.clear();
   const std::string net_dir = sys_root_ + "/class/net";
   DIR* dir = ::opendir(net_dir.c_str());
-  if (!dir) return false;
+  if (!dir) return Error{net_dir + ": " + std::strerror(errno)};
   while (const dirent* entry = ::readdir(dir)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     if (auto facts = read_facts(sys_root_, entry->d_name)) rows.push_back(interface_row(*facts));
   }
   ::closedir(dir);
-  return true;
+  return {};
 }
 
 }  // namespace twl

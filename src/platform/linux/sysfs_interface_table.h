@@ -10,7 +10,7 @@ namespace twl {
 class SysfsInterfaceTable final : public InterfaceTable {
  public:
   explicit SysfsInterfaceTable(std::string sys_root = "/sys") : sys_root_(std::move(sys_root)) {}
-  bool read(std::vector<InterfaceRow>& rows) override;
+  Result<void> read(std::vector<InterfaceRow>& rows) override;
 
  private:
   std::string sys_root_;

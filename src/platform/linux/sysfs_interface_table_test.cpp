@@ -34,7 +34,7 @@ void add(const testing::FixtureTree& sys, const Interface& i) {
 NetworkTotals read_totals(InterfaceList& list, const std::string& root) {
   SysfsInterfaceTable table(root);
   std::vector<InterfaceRow> rows;
-  if (table.read(rows)) list.apply_table(rows);
+  if (table.read(rows).ok()) list.apply_table(rows);
   return list.totals();
 }
 
@@ -107,7 +107,7 @@ TEST(SysfsInterfaceTable, AnInterfaceThatGoesAwayLowersTheTotalsByItsCounts) {
 TEST(SysfsInterfaceTable, TheRealTableReads) {
   SysfsInterfaceTable table;
   std::vector<InterfaceRow> rows;
-  ASSERT_TRUE(table.read(rows));
+  ASSERT_TRUE(table.read(rows).ok());
   EXPECT_FALSE(rows.empty());  // every Linux system has at least the loopback device
 }
 

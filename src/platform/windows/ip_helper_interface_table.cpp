@@ -8,6 +8,7 @@
 #include <netioapi.h>
 
 #include <memory>
+#include <string>
 
 namespace twl {
 
@@ -28,14 +29,16 @@ InterfaceRow interface_row(const MIB_IF_ROW2& row) {
   return out;
 }
 
-bool IpHelperInterfaceTable::read(std::vector<InterfaceRow>& rows) {
+Result<void> IpHelperInterfaceTable::read(std::vector<InterfaceRow>& rows) {
   MIB_IF_TABLE2* raw = nullptr;
-  if (GetIfTable2(&raw) != NO_ERROR || !raw) return false;
+  DWORD status = GetIfTable2(&raw);
+  if (status != NO_ERROR || !raw)
+    return Error{"GetIfTable2 failed (error " + std::to_string(status) + ")"};
   std::unique_ptr<MIB_IF_TABLE2, decltype(&FreeMibTable)> table(raw, FreeMibTable);
   rows.clear();
   rows.reserve(table->NumEntries);
   for (ULONG i = 0; i < table->NumEntries; ++i) rows.push_back(interface_row(table->Table[i]));
-  return true;
+  return {};
 }
 
 }  // namespace twl

@@ -8,7 +8,7 @@ namespace twl {
 
 class IpHelperInterfaceTable final : public InterfaceTable {
  public:
-  bool read(std::vector<InterfaceRow>& rows) override;
+  Result<void> read(std::vector<InterfaceRow>& rows) override;
 };
 
 // One row as the filter sees it: the alias field as it is (NUL-padded UTF-16), the group key

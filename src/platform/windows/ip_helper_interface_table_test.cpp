@@ -66,7 +66,7 @@ TEST(IpHelperInterfaceTable, RowsMapOntoTheFilter) {
 TEST(IpHelperInterfaceTable, ReadsTheSystemTable) {
   IpHelperInterfaceTable table;
   std::vector<InterfaceRow> rows;
-  ASSERT_TRUE(table.read(rows));
+  ASSERT_TRUE(table.read(rows).ok());
   ASSERT_FALSE(rows.empty());
 
   MIB_IF_TABLE2* raw = nullptr;

@@ -32,27 +32,27 @@ bool RegistryAutostart::is_enabled() const {
   return status == ERROR_SUCCESS;
 }
 
-std::string RegistryAutostart::enable() const {
+Result<void> RegistryAutostart::enable() const {
   // A path with a quote could not be quoted; Windows paths never hold one.
-  if (executable_.empty() || executable_.find(L'"') != std::wstring::npos) {
-    return "the program's path cannot be written as a command";
-  }
+  if (executable_.empty() || executable_.find(L'"') != std::wstring::npos)
+    return Error{"the program's path cannot be written as a command"};
   HKEY key = nullptr;
   LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, run_key, 0, nullptr, 0, KEY_SET_VALUE,
                                    nullptr, &key, nullptr);
-  if (status != ERROR_SUCCESS) return error_text("RegCreateKeyExW", status);
+  if (status != ERROR_SUCCESS) return Error{error_text("RegCreateKeyExW", status)};
   std::wstring data = command();
   status =
       RegSetValueExW(key, name_.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                      static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(key);
-  return status == ERROR_SUCCESS ? std::string() : error_text("RegSetValueExW", status);
+  if (status != ERROR_SUCCESS) return Error{error_text("RegSetValueExW", status)};
+  return {};
 }
 
-std::string RegistryAutostart::disable() const {
+Result<void> RegistryAutostart::disable() const {
   LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, run_key, name_.c_str());
   if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return {};
-  return error_text("RegDeleteKeyValueW", status);
+  return Error{error_text("RegDeleteKeyValueW", status)};
 }
 
 std::wstring own_executable_path() {

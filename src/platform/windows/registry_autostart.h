@@ -16,9 +16,9 @@ class RegistryAutostart final : public Autostart {
   RegistryAutostart(std::wstring value_name, std::wstring executable);
 
   bool is_enabled() const override;
-  // Both answer an error text, empty on success. Disabling what is not there succeeds.
-  std::string enable() const override;
-  std::string disable() const override;
+  // Disabling what is not there succeeds.
+  Result<void> enable() const override;
+  Result<void> disable() const override;
 
   // The value's data: "\"<executable>\" --autostart".
   std::wstring command() const;

@@ -22,18 +22,18 @@ TEST(RegistryAutostart, TheRunValueIsWrittenReadBackAndRemoved) {
   std::wstring exe = own_executable_path();
   ASSERT_TRUE(exe.ends_with(L".exe"));
   RegistryAutostart entry(name, L"C:\\Program Files\\Tidewell\\tidewell.exe");
-  ASSERT_EQ(entry.disable(), "");
+  ASSERT_TRUE(entry.disable().ok());
   EXPECT_FALSE(entry.is_enabled());
 
-  EXPECT_EQ(entry.enable(), "");
+  EXPECT_TRUE(entry.enable().ok());
   EXPECT_TRUE(entry.is_enabled());
   EXPECT_EQ(run_value(name), L"\"C:\\Program Files\\Tidewell\\tidewell.exe\" --autostart");
-  EXPECT_EQ(entry.enable(), "") << "enabling twice is fine";
+  EXPECT_TRUE(entry.enable().ok()) << "enabling twice is fine";
 
-  EXPECT_EQ(entry.disable(), "");
+  EXPECT_TRUE(entry.disable().ok());
   EXPECT_FALSE(entry.is_enabled());
   EXPECT_FALSE(run_value(name).has_value());
-  EXPECT_EQ(entry.disable(), "") << "disabling what is gone is fine";
+  EXPECT_TRUE(entry.disable().ok()) << "disabling what is gone is fine";
 }
 
 }  // namespace

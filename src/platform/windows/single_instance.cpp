@@ -156,16 +156,10 @@ void WindowsSingleInstance::serve(std::function<void(const HandOver&)> handler) 
   }
 }
 
-bool WindowsSingleInstance::hand_over(const HandOver& handover, std::string& error) const {
-  if (role_ != Role::Secondary) {
-    error = "not a second instance";
-    return false;
-  }
+Result<void> WindowsSingleInstance::hand_over(const HandOver& handover) const {
+  if (role_ != Role::Secondary) return Error{"not a second instance"};
   std::string message = encode_handover(handover);
-  if (message.size() > max_handover_bytes) {
-    error = "the arguments are too long to hand over";
-    return false;
-  }
+  if (message.size() > max_handover_bytes) return Error{"the arguments are too long to hand over"};
   const auto deadline = std::chrono::steady_clock::now() + windows_handover_launch_deadline;
   Handle pipe;
   // The running instance may still be making its pipe, or serving another launch.
@@ -176,10 +170,8 @@ bool WindowsSingleInstance::hand_over(const HandOver& handover, std::string& err
     if (pipe.get() != INVALID_HANDLE_VALUE) break;
     Sleep(50);
   }
-  if (!pipe || pipe.get() == INVALID_HANDLE_VALUE) {
-    error = "the running instance did not answer";
-    return false;
-  }
+  if (!pipe || pipe.get() == INVALID_HANDLE_VALUE)
+    return Error{"the running instance did not answer"};
   DWORD mode = PIPE_READMODE_MESSAGE;
   SetNamedPipeHandleState(pipe.get(), &mode, nullptr, nullptr);
   Handle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -188,20 +180,16 @@ bool WindowsSingleInstance::hand_over(const HandOver& handover, std::string& err
   DWORD moved = 0;
   bool done =
       WriteFile(pipe.get(), message.data(), static_cast<DWORD>(message.size()), nullptr, &io) != 0;
-  if (!wait_io(pipe.get(), io, done, nullptr, deadline, moved) || moved != message.size()) {
-    error = "the running instance did not take the arguments";
-    return false;
-  }
+  if (!wait_io(pipe.get(), io, done, nullptr, deadline, moved) || moved != message.size())
+    return Error{"the running instance did not take the arguments"};
   io = OVERLAPPED{};
   io.hEvent = event.get();
   ResetEvent(io.hEvent);
   char receipt = 0;
   done = ReadFile(pipe.get(), &receipt, 1, nullptr, &io) != 0;
-  if (!wait_io(pipe.get(), io, done, nullptr, deadline, moved) || moved != 1 || receipt != '1') {
-    error = "the running instance did not confirm the hand-over";
-    return false;
-  }
-  return true;
+  if (!wait_io(pipe.get(), io, done, nullptr, deadline, moved) || moved != 1 || receipt != '1')
+    return Error{"the running instance did not confirm the hand-over"};
+  return {};
 }
 
 }  // namespace twl

@@ -33,9 +33,8 @@ class WindowsSingleInstance final : public InstanceLock {
   // complete one. A peer that does not send its message within the deadline is dropped.
   void listen(std::function<void(const HandOver&)> handler) override;
 
-  // Secondary: sends the hand-over and waits for the running instance's receipt. False with
-  // `error` otherwise.
-  bool hand_over(const HandOver& handover, std::string& error) const override;
+  // Secondary: sends the hand-over and waits for the running instance's receipt.
+  Result<void> hand_over(const HandOver& handover) const override;
 
  private:
   void serve(std::function<void(const HandOver&)> handler);

@@ -17,8 +17,8 @@ constexpr const wchar_t* test_app = L"app.tidewell.island.test";
 TEST(WindowsSingleInstanceSecondLaunch, DISABLED_HandsItsArgumentsOver) {
   WindowsSingleInstance instance(test_app);
   ASSERT_EQ(instance.role(), WindowsSingleInstance::Role::Secondary) << instance.error();
-  std::string error;
-  EXPECT_TRUE(instance.hand_over({{"--autostart", "\xe5\xb2\x9b"}, "C:\\work"}, error)) << error;
+  Result<void> handed = instance.hand_over({{"--autostart", "\xe5\xb2\x9b"}, "C:\\work"});
+  EXPECT_TRUE(handed.ok()) << describe(handed);
 }
 
 TEST(WindowsSingleInstance, ASecondProcessHandsOverAndExitsZero) {

@@ -33,18 +33,17 @@ TrayIcon::~TrayIcon() {
   if (menu_) DestroyMenu(static_cast<HMENU>(menu_));
 }
 
-std::string TrayIcon::create(TrayIconOptions options) {
-  if (window_) return "the tray icon exists already";
-  if (!options.icon) return "no application icon";
+Result<void> TrayIcon::create(TrayIconOptions options) {
+  if (window_) return Error{"the tray icon exists already"};
+  if (!options.icon) return Error{"no application icon"};
   options_ = std::move(options);
   HMENU menu = CreatePopupMenu();
-  if (!menu) return "could not create the tray menu";
+  if (!menu) return Error{"could not create the tray menu"};
   menu_ = menu;
   for (std::size_t i = 0; i < options_.items.size(); ++i) {
     std::wstring text = wide_from_utf8(options_.items[i].text);
-    if (!AppendMenuW(menu, MF_STRING | MF_ENABLED, first_item_command + i, text.c_str())) {
-      return "could not create the menu item " + options_.items[i].id;
-    }
+    if (!AppendMenuW(menu, MF_STRING | MF_ENABLED, first_item_command + i, text.c_str()))
+      return Error{"could not create the menu item " + options_.items[i].id};
   }
   WNDCLASSW c{};
   c.lpfnWndProc = reinterpret_cast<WNDPROC>(&TrayIcon::procedure);
@@ -54,9 +53,9 @@ std::string TrayIcon::create(TrayIconOptions options) {
   // A hidden top-level window, not a message-only one: only those hear "TaskbarCreated".
   window_ = CreateWindowExW(0, window_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                             GetModuleHandleW(nullptr), this);
-  if (!window_) return "could not create the tray window";
+  if (!window_) return Error{"could not create the tray window"};
   taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");
-  if (!add()) return "Shell_NotifyIconW could not add the tray icon";
+  if (!add()) return Error{"Shell_NotifyIconW could not add the tray icon"};
   return {};
 }
 

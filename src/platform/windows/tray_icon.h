@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
+
 typedef struct HICON__* HICON;
 typedef struct HWND__* HWND;
 
@@ -35,8 +37,8 @@ class TrayIcon {
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
-  // Empty on success, otherwise why the menu, its window or the icon could not be made.
-  std::string create(TrayIconOptions options);
+  // Fails with why the menu, its window or the icon could not be made.
+  Result<void> create(TrayIconOptions options);
   // Removes the icon; false when the system refused.
   bool remove();
 

@@ -17,7 +17,7 @@ TEST(TrayIcon, IsAddedHandsOnClicksAndMenuChoicesAndIsRemoved) {
   options.items = {{"quit", "\xe5\xbc\xba\xe5\x88\xb6\xe9\x80\x80\xe5\x87\xba"}};  // 强制退出
   options.on_menu = [&](const std::string& id) { chosen.push_back(id); };
   options.on_click = [&](TrayButton button, bool down) { clicks.emplace_back(button, down); };
-  ASSERT_EQ(tray.create(options), "");
+  ASSERT_TRUE(tray.create(options).ok());
 
   // The messages the shell sends for the icon (press only: a release opens the modal menu).
   SendMessageW(tray.window(), TrayIcon::callback_message, 0, WM_LBUTTONDOWN);
@@ -34,7 +34,7 @@ TEST(TrayIcon, IsAddedHandsOnClicksAndMenuChoicesAndIsRemoved) {
 
 TEST(TrayIcon, WithoutAnIconNothingIsMade) {
   TrayIcon tray;
-  EXPECT_EQ(tray.create({}), "no application icon");
+  EXPECT_EQ(tray.create({}).error().message, "no application icon");
   EXPECT_EQ(tray.window(), nullptr);
 }
 

@@ -6,7 +6,6 @@
 #include <mmdeviceapi.h>
 #include <mmreg.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "core/audio_spectrum.h"
@@ -54,10 +53,9 @@ void WasapiLoopbackCapture::stop() {
   if (stop_event_) SetEvent(stop_event_);
 }
 
-void WasapiLoopbackCapture::run(const Delivery& deliver) {
+Result<void> WasapiLoopbackCapture::run(const Delivery& deliver, const ErrorReport& report) {
   ensure_com_for_thread();
-  build_failure_.clear();
-  auto fail = [this](const char* step, HRESULT result) { build_failure_ = failure(step, result); };
+  auto fail = [](const char* step, HRESULT result) { return Error{failure(step, result)}; };
 
   ComPtr<IMMDeviceEnumerator> enumerator;
   HRESULT hr = CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
@@ -74,9 +72,8 @@ void WasapiLoopbackCapture::run(const Delivery& deliver) {
   if (FAILED(hr)) return fail("GetMixFormat", hr);
   std::unique_ptr<WAVEFORMATEX, CoTaskMemDeleter> format(raw_format);
   const CaptureSampleFormat sample_format = capture_sample_format(*format);
-  if (sample_format == CaptureSampleFormat::Unsupported || format->nChannels == 0) {
+  if (sample_format == CaptureSampleFormat::Unsupported || format->nChannels == 0)
     return fail("the mix format's sample type", E_NOTIMPL);
-  }
   hr = client->Initialize(AUDCLNT_SHAREMODE_SHARED,
                           AUDCLNT_STREAMFLAGS_LOOPBACK | AUDCLNT_STREAMFLAGS_EVENTCALLBACK, 0, 0,
                           format.get(), nullptr);
@@ -119,11 +116,12 @@ void WasapiLoopbackCapture::run(const Delivery& deliver) {
     }
     if (FAILED(hr)) {
       // The device went away or the stream broke: said once, and capture ends.
-      std::fprintf(stderr, "Audio capture error: %s\n", failure("capture", hr).c_str());
+      if (report) report(fail("capture", hr));
       break;
     }
   }
   client->Stop();
+  return {};
 }
 
 }  // namespace twl

@@ -2,7 +2,8 @@
 // Loopback capture of the default render endpoint (console role) through WASAPI: a shared-mode,
 // event-driven audio client with the loopback flag, in the endpoint's mix format and default
 // buffer size. Built once: when the endpoint, its format or the stream cannot be had, run()
-// returns at once without a message and nothing is captured for the life of the object.
+// fails at once (which step, with its result code) without a report, and nothing is captured
+// for the life of the object.
 #include <cstdint>
 #include <string>
 
@@ -25,16 +26,11 @@ class WasapiLoopbackCapture final : public LoopbackCapture {
   WasapiLoopbackCapture(const WasapiLoopbackCapture&) = delete;
   WasapiLoopbackCapture& operator=(const WasapiLoopbackCapture&) = delete;
 
-  void run(const Delivery& deliver) override;
+  Result<void> run(const Delivery& deliver, const ErrorReport& report) override;
   void stop() override;
-
-  // Which step failed to build the stream, with its result code, after run() returned;
-  // empty when capture ran until stop().
-  const std::string& build_failure() const { return build_failure_; }
 
  private:
   void* stop_event_;  // HANDLE
-  std::string build_failure_;
 };
 
 }  // namespace twl

@@ -48,14 +48,16 @@ TEST(WasapiLoopbackCapture, OnlyFloatAndSigned16SamplesAreCaptured) {
 // With the private sound server the test script starts, the default render endpoint exists.
 TEST(WasapiLoopbackCapture, CapturesTheDefaultRenderEndpointUntilStopped) {
   WasapiLoopbackCapture capture;
-  auto running = std::async(std::launch::async, [&] { capture.run([](auto, auto) {}); });
+  auto running = std::async(std::launch::async,
+                            [&] { return capture.run([](auto, auto) {}, [](const Error&) {}); });
   if (running.wait_for(std::chrono::milliseconds(500)) == std::future_status::ready) {
     // Wine 8 makes the loopback client but refuses its capture service.
-    GTEST_SKIP() << "not run: loopback capture unavailable here: " << capture.build_failure();
+    GTEST_SKIP() << "not run: loopback capture unavailable here: " << describe(running.get());
   }
   capture.stop();
-  EXPECT_EQ(running.wait_for(std::chrono::seconds(3)), std::future_status::ready);
-  EXPECT_EQ(capture.build_failure(), "");
+  ASSERT_EQ(running.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+  Result<void> ended = running.get();
+  EXPECT_TRUE(ended.ok()) << describe(ended);
 }
 
 TEST(CoreAudioMasterVolume, ReadsTheDefaultDevicesVolume) {

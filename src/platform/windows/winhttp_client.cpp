@@ -123,9 +123,7 @@ class WinHttpClient : public HttpClient {
 HttpClientResult make_winhttp_client(HttpClientLimits limits) {
   Handle session(WinHttpOpen(L"Tidewell", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                              WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!session) {
-    return "WinHttpOpen failed (error " + std::to_string(GetLastError()) + ")";
-  }
+  if (!session) return Error{"WinHttpOpen failed (error " + std::to_string(GetLastError()) + ")"};
   return std::shared_ptr<const HttpClient>(
       std::make_shared<WinHttpClient>(std::move(session), limits));
 }

@@ -86,9 +86,12 @@ class LoopbackHttpServer {
 };
 
 std::shared_ptr<const HttpClient> client(HttpClientLimits limits = {}) {
-  auto made = make_winhttp_client(limits);
-  if (auto* error = std::get_if<std::string>(&made)) ADD_FAILURE() << *error;
-  return std::get<std::shared_ptr<const HttpClient>>(made);
+  HttpClientResult made = make_winhttp_client(limits);
+  if (!made) {
+    ADD_FAILURE() << made.error().message;
+    return nullptr;
+  }
+  return *made;
 }
 
 TEST(WinHttpClient, AnswersOnlyA2xxBodyAndFollowsNoRedirect) {

@@ -14,13 +14,10 @@
 namespace twl {
 namespace {
 
-std::string bridge_source(std::string_view label, std::string& error) {
+Result<std::string> bridge_source(std::string_view label) {
   GBytes* bytes = g_resources_lookup_data("/app/tidewell/shell/bridge.js",
                                           G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
-  if (!bytes) {
-    error = "the bridge script is missing from the executable";
-    return {};
-  }
+  if (!bytes) return Error{"the bridge script is missing from the executable"};
   gsize size = 0;
   const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
   std::string source = "const TWL_LABEL = " + encode_json(Json(label)) + ";\n";
@@ -120,26 +117,24 @@ void on_menu_deactivate(GtkMenuShell* menu, gpointer data) {
   g_signal_handlers_disconnect_by_data(menu, data);
 }
 
-bool create_tray_icon(GdkPixbuf* icon, GtkMenu* menu, const TrayHandlers& handlers,
-                      std::string& error) {
+Result<void> create_tray_icon(GdkPixbuf* icon, GtkMenu* menu, const TrayHandlers& handlers) {
   const char* tooltip = app_metadata::product_name;
   // A StatusNotifierItem host draws its own icons (and often shows XEmbed ones through a proxy
   // as well): one icon only, the item, when a watcher runs.
   if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
     // An item the watcher refuses leaves the user the XEmbed icon, nothing to act on: not said.
-    std::string sni_error;
     if (status_notifier_watcher_present(bus) &&
-        create_status_notifier_item(bus, icon, tooltip, menu, handlers, sni_error))
-      return true;
+        create_status_notifier_item(bus, icon, tooltip, menu, handlers).ok())
+      return {};
   }
-  return create_status_icon_tray(icon, tooltip, menu, handlers, error);
+  return create_status_icon_tray(icon, tooltip, menu, handlers);
 }
 
 }  // namespace
 
 GtkShell::GtkShell(DeveloperSwitches switches) : switches_(std::move(switches)) {}
 
-bool GtkShell::create_context(std::string& error) {
+Result<void> GtkShell::create_context() {
   // One context and one data manager for both windows: one origin, one local storage that
   // survives restarts.
   std::string data_dir =
@@ -150,15 +145,12 @@ bool GtkShell::create_context(std::string& error) {
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
-  if (!context_) {
-    error = "the webview context cannot be created";
-    return false;
-  }
+  if (!context_) return Error{"the webview context cannot be created"};
   webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  std::string icon_error;  // a missing icon stops the tray's creation, which reports it
-  if (GdkPixbuf* icon = load_app_icon(icon_error)) {
-    gtk_window_set_default_icon(icon);  // every window shows the application icon
-    g_object_unref(icon);
+  // A missing icon stops the tray's creation, which reports it.
+  if (Result<GdkPixbuf*> icon = load_app_icon()) {
+    gtk_window_set_default_icon(*icon);  // every window shows the application icon
+    g_object_unref(*icon);
   }
   register_page_scheme(context_, switches_.ui_dir);
 
@@ -169,22 +161,23 @@ bool GtkShell::create_context(std::string& error) {
   g_object_set(settings_, "enable-developer-extras", switches_.console,
                "enable-write-console-messages-to-stdout", switches_.console,
                "javascript-can-open-windows-automatically", FALSE, nullptr);
-  return true;
+  return {};
 }
 
-bool GtkShell::create_window(const WindowRow& row, std::string& error) {
-  if (!context_ && !create_context(error)) return false;
+Result<void> GtkShell::create_window(const WindowRow& row) {
+  if (!context_) {
+    if (Result<void> made = create_context(); !made) return made;
+  }
   ShellWindow& w = windows_.emplace_back();
   w.label = std::string(row.label);
-  std::string source = bridge_source(row.label, error);
-  if (source.empty()) return false;
+  Result<std::string> source = bridge_source(row.label);
+  if (!source) return source.error();
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, "twl",
                                                                               nullptr)) {
     g_object_unref(content);
-    error = "the bridge cannot be registered";
-    return false;
+    return Error{"the bridge cannot be registered"};
   }
   auto* target = new ScriptMessageTarget{this, &w};
   g_signal_connect(content, "script-message-with-reply-received::twl",
@@ -202,7 +195,7 @@ bool GtkShell::create_window(const WindowRow& row, std::string& error) {
                      nullptr);
   }
   WebKitUserScript* script =
-      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(source->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
@@ -214,10 +207,7 @@ bool GtkShell::create_window(const WindowRow& row, std::string& error) {
                   : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
                                  "user-content-manager", content, "settings", settings_, nullptr));
   g_object_unref(content);
-  if (!object) {
-    error = "the webview cannot be created";
-    return false;
-  }
+  if (!object) return Error{"the webview cannot be created"};
   w.view = WEBKIT_WEB_VIEW(object);
   if (!first_view_) first_view_ = w.view;
   g_signal_connect(w.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
@@ -264,7 +254,7 @@ bool GtkShell::create_window(const WindowRow& row, std::string& error) {
 
   std::string uri = std::string(page_origin) + std::string(row.path);
   webkit_web_view_load_uri(w.view, uri.c_str());
-  return true;
+  return {};
 }
 
 ShellWindow* GtkShell::find(std::string_view label) {
@@ -439,23 +429,20 @@ void GtkShell::post(std::function<void()> work) {
       new std::function<void()>(std::move(work)));
 }
 
-std::string GtkShell::open_uri(const std::string& uri) {
-  GError* error = nullptr;
-  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) return {};
-  std::string message = error ? error->message : "no application for this address";
-  g_clear_error(&error);
-  return message;
+Result<void> GtkShell::open_uri(const std::string& uri) {
+  GError* failure = nullptr;
+  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &failure)) return {};
+  Error error{failure ? failure->message : "no application for this address"};
+  g_clear_error(&failure);
+  return error;
 }
 
-bool GtkShell::create_tray(const TrayHandlers& handlers, std::string& error) {
+Result<void> GtkShell::create_tray(const TrayHandlers& handlers) {
   GtkMenu* menu = build_tray_menu(handlers);
-  if (!menu) {
-    error = "the tray menu cannot be created";
-    return false;
-  }
-  GdkPixbuf* icon = load_app_icon(error);
-  if (!icon) return false;
-  return create_tray_icon(icon, menu, handlers, error);
+  if (!menu) return Error{"the tray menu cannot be created"};
+  Result<GdkPixbuf*> icon = load_app_icon();
+  if (!icon) return icon.error();
+  return create_tray_icon(*icon, menu, handlers);
 }
 
 void GtkShell::run() {

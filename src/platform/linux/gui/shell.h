@@ -34,7 +34,7 @@ class GtkShell final : public DesktopShell {
   GtkShell& operator=(const GtkShell&) = delete;
 
   void set_message_handler(MessageHandler handler) override { handler_ = std::move(handler); }
-  bool create_window(const WindowRow& row, std::string& error) override;
+  Result<void> create_window(const WindowRow& row) override;
 
   bool has_window(std::string_view label) override { return find(label) != nullptr; }
   void show(std::string_view label) override;
@@ -55,8 +55,8 @@ class GtkShell final : public DesktopShell {
 
   void deliver(const std::string& event, const std::string& payload_json) override;
   void post(std::function<void()> work) override;
-  std::string open_uri(const std::string& uri) override;
-  bool create_tray(const TrayHandlers& handlers, std::string& error) override;
+  Result<void> open_uri(const std::string& uri) override;
+  Result<void> create_tray(const TrayHandlers& handlers) override;
   void run() override;
 
   NativeWindow native_window(std::string_view label) override;
@@ -64,7 +64,7 @@ class GtkShell final : public DesktopShell {
   bool is_visible(std::string_view label) override;
 
  private:
-  bool create_context(std::string& error);
+  Result<void> create_context();
   ShellWindow* find(std::string_view label);
   GtkWindow* window(std::string_view label);
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,

@@ -41,13 +41,10 @@ void on_popup_menu(GtkStatusIcon*, guint button, guint time, gpointer data) {
 
 }  // namespace
 
-bool create_status_icon_tray(GdkPixbuf* icon, const char* tooltip, GtkMenu* menu,
-                             const TrayHandlers& handlers, std::string& error) {
+Result<void> create_status_icon_tray(GdkPixbuf* icon, const char* tooltip, GtkMenu* menu,
+                                     const TrayHandlers& handlers) {
   GtkStatusIcon* status = gtk_status_icon_new_from_pixbuf(icon);
-  if (!status) {
-    error = "the tray icon cannot be created";
-    return false;
-  }
+  if (!status) return Error{"the tray icon cannot be created"};
   auto* tray = new StatusIconTray{status, menu, handlers};
   // No gtk_status_icon_set_name: on an icon that exists it destroys the icon's window and makes
   // a new one while the tray is still embedding the first, which upsets GDK's count of frozen
@@ -59,7 +56,7 @@ bool create_status_icon_tray(GdkPixbuf* icon, const char* tooltip, GtkMenu* menu
   g_signal_connect(status, "button-release-event", G_CALLBACK(on_release), tray);
   g_signal_connect(status, "popup-menu", G_CALLBACK(on_popup_menu), tray);
   gtk_status_icon_set_visible(status, TRUE);
-  return true;
+  return {};
 }
 
 }  // namespace twl

@@ -321,13 +321,13 @@ bool status_notifier_watcher_present(GDBusConnection* bus) {
   return owned;
 }
 
-bool create_status_notifier_item(GDBusConnection* bus, GdkPixbuf* icon, const char* tooltip,
-                                 GtkMenu* menu, const TrayHandlers& handlers, std::string& error) {
+Result<void> create_status_notifier_item(GDBusConnection* bus, GdkPixbuf* icon, const char* tooltip,
+                                         GtkMenu* menu, const TrayHandlers& handlers) {
   GError* failure = nullptr;
-  auto fail = [&](const char* what) {
-    error = std::string(what) + (failure ? std::string(": ") + failure->message : "");
+  auto fail = [&](const char* what) -> Result<void> {
+    Error error{std::string(what) + (failure ? std::string(": ") + failure->message : "")};
     g_clear_error(&failure);
-    return false;
+    return error;
   };
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, &failure);
   if (!node) return fail("the tray item description is invalid");
@@ -352,7 +352,7 @@ bool create_status_notifier_item(GDBusConnection* bus, GdkPixbuf* icon, const ch
   g_variant_unref(registered);
   g_bus_watch_name_on_connection(bus, sni_watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE,
                                  on_watcher_appeared, nullptr, item, nullptr);
-  return true;
+  return {};
 }
 
 }  // namespace twl

@@ -4,8 +4,7 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
-#include <string>
-
+#include "core/result.h"
 #include "platform/linux/gui/tray_menu.h"
 
 namespace twl {
@@ -15,10 +14,10 @@ inline constexpr const char* sni_watcher_name = "org.kde.StatusNotifierWatcher";
 // True when a watcher owns its name on `bus`.
 bool status_notifier_watcher_present(GDBusConnection* bus);
 
-// Exports and registers the item; false with `error` set when the bus or the watcher refuses.
+// Exports and registers the item; fails when the bus or the watcher refuses.
 // Activate (a left click) calls `handlers.left_click`; ContextMenu (a right click) pops up
 // `menu` at the pointer; a click on the exported menu item calls `handlers.menu_item`.
-bool create_status_notifier_item(GDBusConnection* bus, GdkPixbuf* icon, const char* tooltip,
-                                 GtkMenu* menu, const TrayHandlers& handlers, std::string& error);
+Result<void> create_status_notifier_item(GDBusConnection* bus, GdkPixbuf* icon, const char* tooltip,
+                                         GtkMenu* menu, const TrayHandlers& handlers);
 
 }  // namespace twl

@@ -23,15 +23,14 @@ GtkMenu* build_tray_menu(const TrayHandlers& handlers) {
   return GTK_MENU(g_object_ref_sink(menu));
 }
 
-GdkPixbuf* load_app_icon(std::string& error) {
+Result<GdkPixbuf*> load_app_icon() {
   GError* failure = nullptr;
   GdkPixbuf* icon = gdk_pixbuf_new_from_resource("/app/tidewell/shell/tidewell.png", &failure);
-  if (!icon) {
-    error = std::string("the application icon cannot be loaded: ") +
-            (failure ? failure->message : "unknown error");
-    g_clear_error(&failure);
-  }
-  return icon;
+  if (icon) return icon;
+  Error error{std::string("the application icon cannot be loaded: ") +
+              (failure ? failure->message : "unknown error")};
+  g_clear_error(&failure);
+  return error;
 }
 
 }  // namespace twl

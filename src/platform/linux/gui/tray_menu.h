@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/result.h"
 #include "platform/tray.h"
 
 namespace twl {
@@ -11,7 +12,7 @@ namespace twl {
 // The menu holding `quit_item`; null when it cannot be built.
 GtkMenu* build_tray_menu(const TrayHandlers& handlers);
 
-// The embedded application icon; null with `error` set when it is missing.
-GdkPixbuf* load_app_icon(std::string& error);
+// The embedded application icon (a reference the caller owns), or why it is missing.
+Result<GdkPixbuf*> load_app_icon();
 
 }  // namespace twl

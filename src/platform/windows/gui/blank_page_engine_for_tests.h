@@ -56,19 +56,17 @@ class BlankPageEngine final : public PageEngine {
   // When set, every view fails with this error.
   std::string fail_with;
 
-  void create_view(
-      PageViewRequest request,
-      std::function<void(std::unique_ptr<PageView> view, std::string error)> done) override {
+  void create_view(PageViewRequest request, ViewDone done) override {
     auto post = request.post_to_ui;
     post([this, request = std::move(request), done = std::move(done)] {
-      if (!fail_with.empty()) return done(nullptr, fail_with);
+      if (!fail_with.empty()) return done(Error{fail_with});
       auto page = std::make_shared<BlankPage>();
       page->parent = request.parent;
       page->child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                                     request.parent, nullptr, GetModuleHandleW(nullptr), nullptr);
       page->on_message = request.on_message;
       pages_[std::string(request.row.label)] = page;
-      done(std::make_unique<BlankPageView>(page), {});
+      done(std::make_unique<BlankPageView>(page));
     });
   }
 

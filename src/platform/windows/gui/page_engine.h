@@ -9,6 +9,7 @@
 #include "core/bridge_router.h"
 #include "core/developer_switches.h"
 #include "core/dispatcher.h"
+#include "core/result.h"
 #include "core/window_table.h"
 
 typedef struct HWND__* HWND;
@@ -42,16 +43,15 @@ struct PageViewRequest {
 class PageEngine {
  public:
   virtual ~PageEngine() = default;
+  using ViewDone = std::function<void(Result<std::unique_ptr<PageView>> view)>;
   // Makes the page view in `request.parent`; `done` runs later on the UI thread with the view,
-  // or with null and an error text.
-  virtual void create_view(
-      PageViewRequest request,
-      std::function<void(std::unique_ptr<PageView> view, std::string error)> done) = 0;
+  // or with why it could not be made.
+  virtual void create_view(PageViewRequest request, ViewDone done) = 0;
 };
 
 // The installed engine, ready to make views (may run the thread's message loop while it starts).
-// Null with `error` when it is missing or cannot start: a text for the user that names what is
-// missing and where to get it.
-std::unique_ptr<PageEngine> load_page_engine(const DeveloperSwitches& switches, std::string& error);
+// Fails when it is missing or cannot start, with a text for the user that names what is missing
+// and where to get it.
+Result<std::unique_ptr<PageEngine>> load_page_engine(const DeveloperSwitches& switches);
 
 }  // namespace twl

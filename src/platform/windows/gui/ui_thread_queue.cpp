@@ -14,7 +14,7 @@ UiThreadQueue::~UiThreadQueue() {
   if (window_) DestroyWindow(window_);
 }
 
-std::string UiThreadQueue::create() {
+Result<void> UiThreadQueue::create() {
   if (window_) return {};
   WNDCLASSW c{};
   c.lpfnWndProc = reinterpret_cast<WNDPROC>(&UiThreadQueue::procedure);
@@ -23,7 +23,7 @@ std::string UiThreadQueue::create() {
   RegisterClassW(&c);  // registered by an earlier queue: fine
   HWND window = CreateWindowExW(0, window_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                 GetModuleHandleW(nullptr), this);
-  if (!window) return "the UI thread's message window cannot be created";
+  if (!window) return Error{"the UI thread's message window cannot be created"};
   std::lock_guard lock(mutex_);
   window_ = window;
   // Work posted before the window existed.

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "core/result.h"
+
 typedef struct HWND__* HWND;
 
 namespace twl {
@@ -17,8 +19,8 @@ class UiThreadQueue {
   UiThreadQueue(const UiThreadQueue&) = delete;
   UiThreadQueue& operator=(const UiThreadQueue&) = delete;
 
-  // Makes the window on the calling thread; empty on success, else why it could not.
-  std::string create();
+  // Makes the window on the calling thread, or says why it could not.
+  Result<void> create();
   // Callable from any thread, before or after create(): work waits until the loop runs.
   void post(std::function<void()> work);
 

@@ -41,7 +41,7 @@ bool primary_button_down() {
 
 Win32Shell::Win32Shell(std::unique_ptr<PageEngine> engine, Win32ShellOptions options)
     : options_(std::move(options)), engine_(std::move(engine)) {
-  start_error_ = queue_.create();
+  started_ = queue_.create();
   WNDCLASSEXW c{};
   c.cbSize = sizeof c;
   c.style = CS_HREDRAW | CS_VREDRAW;
@@ -63,19 +63,11 @@ Win32Shell::~Win32Shell() {
   }
 }
 
-bool Win32Shell::create_window(const WindowRow& row, std::string& error) {
-  if (!start_error_.empty()) {
-    error = start_error_;
-    return false;
-  }
-  if (!engine_) {
-    error = "no web engine to show the pages";
-    return false;
-  }
-  if (has_window(row.label)) {
-    error = "the window \"" + std::string(row.label) + "\" exists already";
-    return false;
-  }
+Result<void> Win32Shell::create_window(const WindowRow& row) {
+  if (!started_) return started_;
+  if (!engine_) return Error{"no web engine to show the pages"};
+  if (has_window(row.label))
+    return Error{"the window \"" + std::string(row.label) + "\" exists already"};
   Win32ShellWindow* w;
   {
     std::lock_guard lock(windows_mutex_);
@@ -90,9 +82,8 @@ bool Win32Shell::create_window(const WindowRow& row, std::string& error) {
                                 CW_USEDEFAULT, CW_USEDEFAULT, row.width, row.height, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), w);
   if (!window) {
-    error = "the window \"" + std::string(row.label) + "\" cannot be created (error " +
-            std::to_string(GetLastError()) + ")";
-    return false;
+    return Error{"the window \"" + std::string(row.label) + "\" cannot be created (error " +
+                 std::to_string(GetLastError()) + ")"};
   }
   w->native = reinterpret_cast<std::uintptr_t>(window);
   w->dpi = window_dpi(window);
@@ -103,7 +94,7 @@ bool Win32Shell::create_window(const WindowRow& row, std::string& error) {
   }
   place_new_window(*w);
   request_view(*w);
-  return true;
+  return {};
 }
 
 void Win32Shell::place_new_window(Win32ShellWindow& w) {
@@ -139,18 +130,17 @@ void Win32Shell::request_view(Win32ShellWindow& w) {
   };
   request.post_to_ui = [this](std::function<void()> work) { post(std::move(work)); };
   Win32ShellWindow* target = &w;
-  engine_->create_view(std::move(request),
-                       [this, target](std::unique_ptr<PageView> view, std::string error) {
-                         if (!view) {
-                           if (error.empty()) error = "the page view cannot be created";
-                           if (options_.on_page_error)
-                             options_.on_page_error(std::string(target->row.label), error);
-                           return;
-                         }
-                         if (!target->window) return;  // closed meanwhile: the view goes too
-                         target->view = std::move(view);
-                         target->view->fit_to_parent();
-                       });
+  engine_->create_view(std::move(request), [this, target](Result<std::unique_ptr<PageView>> view) {
+    if (!view || !*view) {
+      std::string error = view ? std::string() : view.error().message;
+      if (error.empty()) error = "the page view cannot be created";
+      if (options_.on_page_error) options_.on_page_error(std::string(target->row.label), error);
+      return;
+    }
+    if (!target->window) return;  // closed meanwhile: the view goes too
+    target->view = std::move(view).value();
+    target->view->fit_to_parent();
+  });
 }
 
 Win32ShellWindow* Win32Shell::find(std::string_view label) {
@@ -273,20 +263,14 @@ void Win32Shell::deliver(const std::string& event, const std::string& payload_js
     if (w.view) w.view->deliver(event, payload_json);
 }
 
-std::string Win32Shell::open_uri(const std::string& uri) {
+Result<void> Win32Shell::open_uri(const std::string& uri) {
   if (open_url(uri)) return {};
-  return "no application could open this address";
+  return Error{"no application could open this address"};
 }
 
-bool Win32Shell::create_tray(const TrayHandlers& handlers, std::string& error) {
-  if (tray_) {
-    error = "the tray icon exists already";
-    return false;
-  }
-  if (!options_.icon) {
-    error = "no application icon for the tray";
-    return false;
-  }
+Result<void> Win32Shell::create_tray(const TrayHandlers& handlers) {
+  if (tray_) return Error{"the tray icon exists already"};
+  if (!options_.icon) return Error{"no application icon for the tray"};
   TrayIconOptions tray;
   tray.icon = options_.icon;
   tray.tooltip = app_metadata::product_name;
@@ -296,10 +280,9 @@ bool Win32Shell::create_tray(const TrayHandlers& handlers, std::string& error) {
     if (button == TrayButton::Left && left_click) left_click();
   };
   auto icon = std::make_unique<TrayIcon>();
-  error = icon->create(std::move(tray));
-  if (!error.empty()) return false;
+  if (Result<void> made = icon->create(std::move(tray)); !made) return made;
   tray_ = std::move(icon);
-  return true;
+  return {};
 }
 
 HWND Win32Shell::tray_window() const {

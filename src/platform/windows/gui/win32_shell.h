@@ -52,11 +52,11 @@ class Win32Shell final : public DesktopShell {
   Win32Shell(const Win32Shell&) = delete;
   Win32Shell& operator=(const Win32Shell&) = delete;
 
-  // Empty unless the shell could not make its UI thread queue (then nothing works).
-  const std::string& start_error() const { return start_error_; }
+  // Fails when the shell could not make its UI thread queue (then nothing works).
+  const Result<void>& started() const { return started_; }
 
   void set_message_handler(MessageHandler handler) override { handler_ = std::move(handler); }
-  bool create_window(const WindowRow& row, std::string& error) override;
+  Result<void> create_window(const WindowRow& row) override;
 
   bool has_window(std::string_view label) override { return find(label) != nullptr; }
   void show(std::string_view label) override;
@@ -79,8 +79,8 @@ class Win32Shell final : public DesktopShell {
 
   void deliver(const std::string& event, const std::string& payload_json) override;
   void post(std::function<void()> work) override { queue_.post(std::move(work)); }
-  std::string open_uri(const std::string& uri) override;
-  bool create_tray(const TrayHandlers& handlers, std::string& error) override;
+  Result<void> open_uri(const std::string& uri) override;
+  Result<void> create_tray(const TrayHandlers& handlers) override;
   // Until WM_QUIT.
   void run() override;
 
@@ -104,7 +104,7 @@ class Win32Shell final : public DesktopShell {
   std::unique_ptr<PageEngine> engine_;  // outlives the views
   MessageHandler handler_;
   UiThreadQueue queue_;
-  std::string start_error_;
+  Result<void> started_;
   std::unique_ptr<TrayIcon> tray_;
   // Stable addresses: the windows' procedures hold them. The mutex guards the list's shape
   // against the registry's readers on other threads.

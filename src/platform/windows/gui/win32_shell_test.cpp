@@ -65,13 +65,15 @@ class Win32ShellTest : public ::testing::Test {
       page_errors_.push_back(label + ": " + error);
     };
     shell_ = std::make_unique<Win32Shell>(std::move(engine), options);
-    ASSERT_EQ(shell_->start_error(), "");
+    ASSERT_TRUE(shell_->started().ok()) << describe(shell_->started());
   }
 
   // Both windows of the table, with their pages made.
   void create_both() {
-    std::string error;
-    for (const auto& row : window_table()) ASSERT_TRUE(shell_->create_window(row, error)) << error;
+    for (const auto& row : window_table()) {
+      Result<void> made = shell_->create_window(row);
+      ASSERT_TRUE(made.ok()) << describe(made);
+    }
     ASSERT_TRUE(
         pump_until([&] { return engine_->page(main_label) && engine_->page(island_label); }));
   }
@@ -142,15 +144,17 @@ TEST_F(Win32ShellTest, MakesBothWindowsOfTheTableHiddenWithTheirStyles) {
   EXPECT_EQ(page.right, 210);
   EXPECT_EQ(page.bottom, 36);
 
-  std::string error;
-  EXPECT_FALSE(shell_->create_window(window_table()[0], error));
-  EXPECT_NE(error.find("exists already"), std::string::npos);
+  Result<void> again = shell_->create_window(window_table()[0]);
+  ASSERT_FALSE(again.ok());
+  EXPECT_NE(again.error().message.find("exists already"), std::string::npos);
   EXPECT_TRUE(page_errors_.empty());
 }
 
 TEST_F(Win32ShellTest, EventsReachEveryPageOnceItExists) {
-  std::string error;
-  for (const auto& row : window_table()) ASSERT_TRUE(shell_->create_window(row, error)) << error;
+  for (const auto& row : window_table()) {
+    Result<void> made = shell_->create_window(row);
+    ASSERT_TRUE(made.ok()) << describe(made);
+  }
   // No page yet: dropped, as a loading page would drop it.
   shell_->deliver("system-event", "\"early\"");
   ASSERT_TRUE(pump_until([&] { return engine_->page(main_label) && engine_->page(island_label); }));
@@ -180,8 +184,7 @@ TEST_F(Win32ShellTest, PageMessagesGoToTheHandlerWithTheirWindow) {
 
 TEST_F(Win32ShellTest, APageTheEngineCannotMakeIsReported) {
   engine_->fail_with = "no runtime";
-  std::string error;
-  ASSERT_TRUE(shell_->create_window(window_table()[0], error));
+  ASSERT_TRUE(shell_->create_window(window_table()[0]).ok());
   ASSERT_TRUE(pump_until([&] { return !page_errors_.empty(); }));
   EXPECT_EQ(page_errors_[0], main_label + ": no runtime");
   shell_->deliver("system-event", "\"x\"");  // no view: nothing to reach, no crash
@@ -371,15 +374,16 @@ TEST_F(Win32ShellTest, TrayReportsLeftClicksAndQuitAndGoesWithTheShell) {
   handlers.left_click = [&] { ++left_clicks; };
   handlers.menu_item = [&](const std::string& id) { items.push_back(id); };
 
-  std::string error;
   Win32Shell no_icon(std::make_unique<BlankPageEngine>(), Win32ShellOptions{});
-  EXPECT_FALSE(no_icon.create_tray(handlers, error));
-  EXPECT_NE(error.find("icon"), std::string::npos);
+  Result<void> without_icon = no_icon.create_tray(handlers);
+  ASSERT_FALSE(without_icon.ok());
+  EXPECT_NE(without_icon.error().message.find("icon"), std::string::npos);
 
-  ASSERT_TRUE(shell_->create_tray(handlers, error)) << error;
+  Result<void> made = shell_->create_tray(handlers);
+  ASSERT_TRUE(made.ok()) << describe(made);
   HWND tray = shell_->tray_window();
   ASSERT_TRUE(IsWindow(tray));
-  EXPECT_FALSE(shell_->create_tray(handlers, error));  // one icon only
+  EXPECT_FALSE(shell_->create_tray(handlers).ok());  // one icon only
   EXPECT_EQ(shell_->tray_window(), tray);
   for (LPARAM event : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_MOUSEMOVE})
     SendMessageW(tray, TrayIcon::callback_message, 0, event);

@@ -1,18 +1,12 @@
 #include "platform/windows/webview2/bridge_messages.h"
 
-#include <stdexcept>
-
 namespace twl::wv2 {
 
 PostedRequest read_posted_request(std::string_view posted) {
   PostedRequest request;
-  Json outer;
-  try {
-    outer = parse_args(posted);
-  } catch (const std::invalid_argument&) {
-    return request;
-  }
-  if (!outer.is_object()) return request;
+  Result<Json> parsed = parse_args(posted);
+  if (!parsed || !parsed->is_object()) return request;
+  const Json& outer = *parsed;
   // Ids the bridge makes are counters from 1; anything else cannot be answered.
   auto id = outer.find("id");
   if (id != outer.end() && id->is_number_unsigned() && id->get<std::uint64_t>() <= INT64_MAX)

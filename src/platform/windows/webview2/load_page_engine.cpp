@@ -6,15 +6,12 @@
 
 namespace twl {
 
-std::unique_ptr<PageEngine> load_page_engine(const DeveloperSwitches& switches,
-                                             std::string& error) {
+Result<std::unique_ptr<PageEngine>> load_page_engine(const DeveloperSwitches& switches) {
   using namespace wv2;
   // The engine's objects and callbacks live in the UI thread's single-threaded apartment.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  if (com == RPC_E_CHANGED_MODE) {
-    error = runtime_failed_text("cannot start on a thread in the multithreaded apartment");
-    return nullptr;
-  }
+  if (com == RPC_E_CHANGED_MODE)
+    return Error{runtime_failed_text("cannot start on a thread in the multithreaded apartment")};
   // Only what the registry names is loaded, with our own arguments: no outside variable may
   // point the engine elsewhere or open a debugging port on the pages.
   clear_engine_override_variables();
@@ -23,25 +20,13 @@ std::unique_ptr<PageEngine> load_page_engine(const DeveloperSwitches& switches,
   std::erase_if(candidates, [](const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES;
   });
-  if (candidates.empty()) {
-    error = runtime_missing_text();
-    return nullptr;
-  }
-  std::optional<LoadedRuntime> runtime = load_runtime(candidates);
-  if (!runtime) {
-    error = runtime_failed_text("its library " + utf8_from_wide(candidates.front()) +
-                                " cannot be loaded");
-    return nullptr;
-  }
-  std::string reason;
-  ComPtr<ICoreWebView2Environment> environment =
-      start_environment(*runtime, engine_user_data_folder(), environment_start_limit, reason);
-  if (!environment) {
-    error = runtime_failed_text(reason);
-    return nullptr;
-  }
-  error.clear();
-  return std::make_unique<WebView2PageEngine>(std::move(environment), switches);
+  if (candidates.empty()) return Error{runtime_missing_text()};
+  Result<LoadedRuntime> runtime = load_runtime(candidates);
+  if (!runtime) return Error{runtime_failed_text(runtime.error().message)};
+  Result<ComPtr<ICoreWebView2Environment>> environment =
+      start_environment(*runtime, engine_user_data_folder(), environment_start_limit);
+  if (!environment) return Error{runtime_failed_text(environment.error().message)};
+  return std::make_unique<WebView2PageEngine>(std::move(environment).value(), switches);
 }
 
 }  // namespace twl

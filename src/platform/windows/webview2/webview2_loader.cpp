@@ -8,6 +8,7 @@
 #include "core/app_metadata.h"
 #include "platform/windows/com/callback.h"
 #include "platform/windows/com/hresult_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace twl::wv2 {
 namespace {
@@ -84,7 +85,7 @@ std::wstring engine_user_data_folder() {
   return folder;
 }
 
-std::optional<LoadedRuntime> load_runtime(const std::vector<std::wstring>& candidates) {
+Result<LoadedRuntime> load_runtime(const std::vector<std::wstring>& candidates) {
   for (const std::wstring& path : candidates) {
     // Its own folder first for the libraries it depends on; never the current folder.
     HMODULE library = LoadLibraryExW(
@@ -98,13 +99,13 @@ std::optional<LoadedRuntime> load_runtime(const std::vector<std::wstring>& candi
     }
     return LoadedRuntime{library, create, path};
   }
-  return std::nullopt;
+  if (candidates.empty()) return Error{"no library to load"};
+  return Error{"its library " + utf8_from_wide(candidates.front()) + " cannot be loaded"};
 }
 
-ComPtr<ICoreWebView2Environment> start_environment(const LoadedRuntime& runtime,
-                                                   const std::wstring& user_data_folder,
-                                                   std::chrono::milliseconds limit,
-                                                   std::string& error) {
+Result<ComPtr<ICoreWebView2Environment>> start_environment(const LoadedRuntime& runtime,
+                                                        const std::wstring& user_data_folder,
+                                                        std::chrono::milliseconds limit) {
   struct Outcome {
     bool done = false;
     HRESULT result = E_PENDING;
@@ -123,20 +124,15 @@ ComPtr<ICoreWebView2Environment> start_environment(const LoadedRuntime& runtime,
   HRESULT started = runtime.create(true, runtime_type_installed,
                                    user_data_folder.empty() ? nullptr : user_data_folder.c_str(),
                                    nullptr, handler.get());
-  if (FAILED(started)) {
-    error = "refused to start (" + hresult_text(started) + ")";
-    return {};
-  }
+  if (FAILED(started)) return Error{"refused to start (" + hresult_text(started) + ")"};
   pump_messages_until([&] { return outcome->done; }, limit);
   if (!outcome->done) {
-    error = "did not start within " +
-            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) + " s";
-    return {};
+    return Error{"did not start within " +
+                 std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
+                 " s"};
   }
-  if (FAILED(outcome->result) || !outcome->environment) {
-    error = "did not start (" + hresult_text(outcome->result) + ")";
-    return {};
-  }
+  if (FAILED(outcome->result) || !outcome->environment)
+    return Error{"did not start (" + hresult_text(outcome->result) + ")"};
   return std::move(outcome->environment);
 }
 

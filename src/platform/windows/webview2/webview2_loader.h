@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
 #include "platform/windows/com/com_ptr.h"
 #include "platform/windows/webview2/runtime_location.h"
 #include "platform/windows/webview2/webview2_abi.h"
@@ -35,15 +36,15 @@ struct LoadedRuntime {
   std::wstring path;
 };
 
-// The first candidate that loads and has the environment entry point.
-std::optional<LoadedRuntime> load_runtime(const std::vector<std::wstring>& candidates);
+// The first candidate that loads and has the environment entry point; fails naming the first
+// candidate when none does.
+Result<LoadedRuntime> load_runtime(const std::vector<std::wstring>& candidates);
 
 // Starts the environment and runs the thread's messages until it is ready or `limit` passes.
-// Empty with `error` (a short technical reason) when it fails.
-ComPtr<ICoreWebView2Environment> start_environment(const LoadedRuntime& runtime,
-                                                   const std::wstring& user_data_folder,
-                                                   std::chrono::milliseconds limit,
-                                                   std::string& error);
+// Fails with a short technical reason.
+Result<ComPtr<ICoreWebView2Environment>> start_environment(const LoadedRuntime& runtime,
+                                                        const std::wstring& user_data_folder,
+                                                        std::chrono::milliseconds limit);
 
 // The texts for the user when the runtime is missing, or installed but not starting.
 std::string runtime_missing_text();

@@ -46,11 +46,15 @@ std::wstring temp_folder(const wchar_t* name) {
 
 // On a thread of its own, as the program's UI thread: the engine wants a single-threaded
 // apartment, and this process's main thread may be in the multithreaded one already.
-std::unique_ptr<PageEngine> load(std::string& error) {
-  std::unique_ptr<PageEngine> engine;
-  std::thread ui([&] { engine = load_page_engine(DeveloperSwitches{}, error); });
+// The reason it could not load: each case here has no runtime that starts.
+std::string load_failure() {
+  std::string error = "it loaded";
+  std::thread ui([&] {
+    Result<std::unique_ptr<PageEngine>> engine = load_page_engine(DeveloperSwitches{});
+    if (!engine) error = engine.error().message;
+  });
   ui.join();
-  return engine;
+  return error;
 }
 
 void expect_download_advice(const std::string& error) {
@@ -63,8 +67,7 @@ void expect_download_advice(const std::string& error) {
 TEST(WebView2Loader, WithoutTheRuntimesKeysTheEngineIsMissing) {
   EXPECT_FALSE(read_runtime_folder(RegistryHive::LocalMachine));
   EXPECT_FALSE(read_runtime_folder(RegistryHive::CurrentUser));
-  std::string error;
-  EXPECT_EQ(load(error), nullptr);
+  std::string error = load_failure();
   expect_download_advice(error);
   EXPECT_NE(error.find("not installed"), std::string::npos) << error;
 }
@@ -87,8 +90,7 @@ TEST(WebView2Loader, TheRegistryNamesThePerMachineThenThePerUserRuntime) {
   }
 
   // Keys left behind by a runtime that is gone: still missing.
-  std::string error;
-  EXPECT_EQ(load(error), nullptr);
+  std::string error = load_failure();
   EXPECT_NE(error.find("not installed"), std::string::npos) << error;
 }
 
@@ -103,8 +105,7 @@ TEST(WebView2Loader, ABrokenRuntimeLibraryIsReportedAndNotRun) {
   RuntimeKey key(HKEY_CURRENT_USER, folder);
   SetEnvironmentVariableW(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", L"--remote-debugging-port=1");
 
-  std::string error;
-  EXPECT_EQ(load(error), nullptr);
+  std::string error = load_failure();
   expect_download_advice(error);
   EXPECT_NE(error.find("cannot be loaded"), std::string::npos) << error;
   EXPECT_EQ(GetEnvironmentVariableW(L"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", nullptr, 0), 0u)

@@ -157,12 +157,13 @@ void apply_settings(ICoreWebView2* webview, bool developer) {
   s->put_IsZoomControlEnabled(settings.get(), FALSE);
 }
 
-// Sets the view up on a new controller; an error text when it cannot be.
-std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequest& request,
-                       bool developer) {
+// Sets the view up on a new controller, or says why it cannot be.
+Result<void> start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequest& request,
+                        bool developer) {
   ICoreWebView2Controller* controller = core->controller.get();
-  if (FAILED(controller->vtbl->get_CoreWebView2(controller, core->webview.put())) || !core->webview)
-    return "the page view has no web view";
+  if (FAILED(controller->vtbl->get_CoreWebView2(controller, core->webview.put())) ||
+      !core->webview)
+    return Error{"the page view has no web view"};
   ICoreWebView2* webview = core->webview.get();
   apply_settings(webview, developer);
   if (request.row.transparent) {
@@ -194,8 +195,8 @@ std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequ
     hr = webview->vtbl->add_WebResourceRequested(webview, resources.get(), &core->resource_token);
   if (SUCCEEDED(hr))
     hr = webview->vtbl->AddWebResourceRequestedFilter(webview, filter.c_str(),
-                                                      COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-  if (FAILED(hr)) return "the page view cannot reach its pages (" + hresult_text(hr) + ")";
+                                                        COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+  if (FAILED(hr)) return Error{"the page view cannot reach its pages (" + hresult_text(hr) + ")"};
 
   // The page loads once the bridge is in place, so that it runs before any page script.
   std::wstring page = wide_from_utf8(std::string(app_origin) + std::string(request.row.path));
@@ -212,8 +213,9 @@ std::string start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequ
             return S_OK;
           });
   std::wstring script = wide_from_utf8(bridge_script_for(request.row.label));
-  hr = webview->vtbl->AddScriptToExecuteOnDocumentCreated(webview, script.c_str(), injected.get());
-  if (FAILED(hr)) return "the bridge cannot be installed (" + hresult_text(hr) + ")";
+  hr =
+      webview->vtbl->AddScriptToExecuteOnDocumentCreated(webview, script.c_str(), injected.get());
+  if (FAILED(hr)) return Error{"the bridge cannot be installed (" + hresult_text(hr) + ")"};
   controller->vtbl->put_IsVisible(controller, TRUE);
   return {};
 }
@@ -231,9 +233,7 @@ WebView2PageEngine::WebView2PageEngine(ComPtr<ICoreWebView2Environment> environm
                                        DeveloperSwitches switches)
     : environment_(std::move(environment)), switches_(std::move(switches)) {}
 
-void WebView2PageEngine::create_view(
-    PageViewRequest request,
-    std::function<void(std::unique_ptr<PageView> view, std::string error)> done) {
+void WebView2PageEngine::create_view(PageViewRequest request, ViewDone done) {
   auto core = std::make_shared<ViewCore>();
   core->environment = ComPtr<ICoreWebView2Environment>::share(environment_.get());
   core->parent = request.parent;
@@ -249,30 +249,29 @@ void WebView2PageEngine::create_view(
       [core, shared_request, shared_done, developer](HRESULT result,
                                                      ICoreWebView2Controller* controller) {
         if (FAILED(result) || !controller) {
-          (*shared_done)(nullptr, "the page view cannot be created (" + hresult_text(result) + ")");
+          (*shared_done)(Error{"the page view cannot be created (" + hresult_text(result) + ")"});
           return S_OK;
         }
         core->controller = ComPtr<ICoreWebView2Controller>::share(controller);
-        std::string error = start_view(core, *shared_request, developer);
-        if (!error.empty()) {
+        if (Result<void> started = start_view(core, *shared_request, developer); !started) {
           controller->vtbl->Close(controller);
-          (*shared_done)(nullptr, error);
+          (*shared_done)(started.error());
           return S_OK;
         }
         auto view = std::make_unique<WebView2PageView>(core);
         view->fit_to_parent();
-        (*shared_done)(std::move(view), {});
+        (*shared_done)(std::move(view));
         return S_OK;
       });
   HRESULT hr = environment_->vtbl->CreateCoreWebView2Controller(environment_.get(), core->parent,
                                                                 created.get());
   if (FAILED(hr)) {
-    std::string error = "the page view cannot be created (" + hresult_text(hr) + ")";
+    Error error{"the page view cannot be created (" + hresult_text(hr) + ")"};
     // `done` runs later, as it does on success.
     if (shared_request->post_to_ui)
-      shared_request->post_to_ui([shared_done, error] { (*shared_done)(nullptr, error); });
+      shared_request->post_to_ui([shared_done, error] { (*shared_done)(error); });
     else
-      (*shared_done)(nullptr, error);
+      (*shared_done)(error);
   }
 }
 

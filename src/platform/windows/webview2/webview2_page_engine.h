@@ -11,9 +11,7 @@ class WebView2PageEngine : public PageEngine {
  public:
   WebView2PageEngine(ComPtr<ICoreWebView2Environment> environment, DeveloperSwitches switches);
 
-  void create_view(
-      PageViewRequest request,
-      std::function<void(std::unique_ptr<PageView> view, std::string error)> done) override;
+  void create_view(PageViewRequest request, ViewDone done) override;
 
  private:
   ComPtr<ICoreWebView2Environment> environment_;

@@ -155,8 +155,8 @@ class WinrtMediaSessions final : public MediaSessions {
     return playing;
   }
 
-  std::variant<MediaProperties, std::string> properties(const std::string& handle) override {
-    std::variant<MediaProperties, std::string> answer = MediaProperties{};
+  Result<MediaProperties> properties(const std::string& handle) override {
+    Result<MediaProperties> answer = MediaProperties{};
     in_multithreaded_apartment([&] {
       // A session gone since the lookup is no session: no track.
       auto session = open_session(source_, handle);
@@ -164,7 +164,7 @@ class WinrtMediaSessions final : public MediaSessions {
       HRESULT result = S_OK;
       auto properties = media_properties(session.get(), result);
       if (!properties) {
-        answer = media_failure_text(result);
+        answer = Error{media_failure_text(result)};
         return;
       }
       answer = MediaProperties{read_text(properties.get(), &abi::MediaPropertiesVtbl::get_Title),

@@ -152,9 +152,9 @@ TEST(WinrtMediaSessionsOnStandIns, ListsReadsAndControlsTheSessions) {
   EXPECT_TRUE(sessions->is_playing(entries[2].handle));
   EXPECT_FALSE(sessions->is_playing(entries[0].handle));
   auto properties = sessions->properties(entries[2].handle);
-  ASSERT_TRUE(std::holds_alternative<MediaProperties>(properties));
-  EXPECT_EQ(std::get<MediaProperties>(properties).title, "晴天");
-  EXPECT_EQ(std::get<MediaProperties>(properties).artist, "周杰伦");
+  ASSERT_TRUE(properties.ok()) << describe(properties);
+  EXPECT_EQ(properties->title, "晴天");
+  EXPECT_EQ(properties->artist, "周杰伦");
   EXPECT_EQ(sessions->thumbnail(entries[2].handle), std::nullopt);
 
   sessions->send(entries[2].handle, MediaControl::PlayPause);
@@ -171,8 +171,8 @@ TEST(WinrtMediaSessionsOnStandIns, ListsReadsAndControlsTheSessions) {
   scene.sessions->items.erase(scene.sessions->items.begin());
   EXPECT_FALSE(sessions->is_playing(entries[2].handle));
   properties = sessions->properties(entries[2].handle);
-  ASSERT_TRUE(std::holds_alternative<MediaProperties>(properties));
-  EXPECT_EQ(std::get<MediaProperties>(properties).title, "");
+  ASSERT_TRUE(properties.ok()) << describe(properties);
+  EXPECT_EQ(properties->title, "");
 
   scene.expect_references_given_back();
 }
@@ -190,13 +190,13 @@ TEST(WinrtMediaSessionsOnStandIns, FailuresGiveTheirAnswers) {
 
   // The properties cannot be had: the system's error text with its code.
   auto properties = sessions->properties(entries[0].handle);
-  ASSERT_TRUE(std::holds_alternative<std::string>(properties));
-  EXPECT_NE(std::get<std::string>(properties).find("(0x80070005)"), std::string::npos)
-      << std::get<std::string>(properties);
+  ASSERT_FALSE(properties.ok());
+  EXPECT_NE(properties.error().message.find("(0x80070005)"), std::string::npos)
+      << describe(properties);
   // Unreadable texts are empty; unreadable playback information is not playing.
   properties = sessions->properties(entries[1].handle);
-  ASSERT_TRUE(std::holds_alternative<MediaProperties>(properties));
-  EXPECT_EQ(std::get<MediaProperties>(properties).title, "");
+  ASSERT_TRUE(properties.ok()) << describe(properties);
+  EXPECT_EQ(properties->title, "");
   EXPECT_FALSE(sessions->is_playing(entries[1].handle));
 
   // A session list that is not the list of sessions it would be read as is never read.

@@ -51,8 +51,8 @@ void expect_failure_answers_quickly() {
   // A handle of no session, as after the player went away.
   EXPECT_FALSE(sessions->is_playing("0\ncloudmusic.exe"));
   auto properties = sessions->properties("0\ncloudmusic.exe");
-  ASSERT_TRUE(std::holds_alternative<MediaProperties>(properties));
-  EXPECT_EQ(std::get<MediaProperties>(properties).title, "");
+  ASSERT_TRUE(properties.ok());
+  EXPECT_EQ(properties->title, "");
   EXPECT_FALSE(sessions->thumbnail("0\ncloudmusic.exe").has_value());
   EXPECT_FALSE(sessions->thumbnail("not a handle").has_value());
   sessions->send("0\ncloudmusic.exe", MediaControl::PlayPause);
