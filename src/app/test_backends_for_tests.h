@@ -29,8 +29,8 @@ class NoMediaSessions final : public MediaSessions {
  public:
   std::vector<MediaSessionEntry> list() override { return {}; }
   bool is_playing(const std::string&) override { return false; }
-  std::variant<MediaProperties, std::string> properties(const std::string&) override {
-    return std::string("no session");
+  Result<MediaProperties> properties(const std::string&) override {
+    return Error{"no session"};
   }
   std::optional<Thumbnail> thumbnail(const std::string&) override { return std::nullopt; }
   void send(const std::string&, MediaControl) override {}
