@@ -13,6 +13,7 @@
 #include "core/bridge_router.h"
 #include "core/developer_switches.h"
 #include "core/shell_facilities.h"
+#include "core/window_start.h"
 #include "core/window_table.h"
 #include "platform/tray.h"
 #include "platform/window_registry.h"
@@ -39,6 +40,12 @@ class DesktopShell : public WindowRegistry {
   virtual void set_message_handler(MessageHandler handler) = 0;
   // Makes the row's window, hidden but with a native window, its page loading.
   virtual bool create_window(const WindowRow& row, std::string& error) = 0;
+  // The same, its page starting as `start` says. A backend that cannot hold a page back loads it
+  // at once.
+  virtual bool create_window_with_start(const WindowRow& row, const PageStart& /*start*/,
+                                        std::string& error) {
+    return create_window(row, error);
+  }
 
   // The window operations below act on an existing window (has_window), UI thread only.
   virtual bool has_window(std::string_view label) = 0;
