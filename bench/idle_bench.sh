@@ -43,7 +43,8 @@ percent() {  # percent TICKS: share of one core over the interval
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
 
 # A fresh profile, optionally seeded: SETTINGS is "key=value ..." written into the pages' local
-# storage by one start of the program on a page that only stores them.
+# storage by one start of the program on a page that only stores them, the island's (its page
+# loads first; the storage is shared).
 fresh_profile() {  # fresh_profile NAME [SETTINGS]: prints the data folder
   local data=$desktop_root/data-$1 seed=$desktop_root/seed-$1 out pid
   mkdir -p "$data"
@@ -51,7 +52,7 @@ fresh_profile() {  # fresh_profile NAME [SETTINGS]: prints the data folder
     mkdir -p "$seed"
     cat >"$seed/index.html" <<HTML
 <!doctype html><html><head><meta charset="utf-8"><title>Tidewell</title></head><body><script>
-if (window.__TWL__.label === 'main') {
+if (window.__TWL__.label === 'widget') {
   for (const pair of '$2'.split(' ')) localStorage.setItem(...pair.split('='))
   console.log('TWLBENCH seeded')
 }

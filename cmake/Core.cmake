@@ -35,6 +35,7 @@ add_library(twl_core STATIC
   src/core/shell_facilities.cpp
   src/core/unicode_lower_case.cpp
   src/core/utf8.cpp
+  src/core/window_start.cpp
   src/core/window_table.cpp)
 target_include_directories(twl_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(twl_core PUBLIC twl_json Threads::Threads)

@@ -1,6 +1,6 @@
 // tidewell: the host. Start-up order: shared state, single instance, start at logon, the command
-// dispatcher, the desktop with its windows and the bridge router, the setup step, then the
-// desktop's event loop.
+// dispatcher, the desktop with its windows (the island first) and the bridge router, the setup
+// step, then the desktop's event loop.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +15,7 @@
 #include "core/bridge_router.h"
 #include "core/developer_switches.h"
 #include "core/launch_args.h"
-#include "core/window_table.h"
+#include "core/window_start.h"
 
 namespace {
 
@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
       [&router](const twl::PageMessage& message, twl::Dispatcher::Reply reply) {
         router.route(message, std::move(reply));
       });
-  for (const auto& row : twl::window_table())
-    if (twl::Result<void> made = desktop.create_window(row); !made) exit_with(made.error().message);
+  for (const twl::WindowStart& start : twl::window_start_plan(twl::started_at_logon(args)))
+    if (twl::Result<void> made = desktop.create_window_with_start(start.row, start.page); !made)
+      exit_with(made.error().message);
   host.attach_windows(desktop);
   // Host events come from any thread; the pages are reached on the UI thread, in order.
   host.events.set_sink([&desktop](const std::string& event, const std::string& payload) {

@@ -14,6 +14,7 @@
 #include "core/developer_switches.h"
 #include "core/result.h"
 #include "core/shell_facilities.h"
+#include "core/window_start.h"
 #include "core/window_table.h"
 #include "platform/tray.h"
 #include "platform/window_registry.h"
@@ -40,6 +41,11 @@ class DesktopShell : public WindowRegistry {
   virtual void set_message_handler(MessageHandler handler) = 0;
   // Makes the row's window, hidden but with a native window, its page loading.
   virtual Result<void> create_window(const WindowRow& row) = 0;
+  // The same, its page starting as `start` says. A backend that cannot hold a page back loads it
+  // at once.
+  virtual Result<void> create_window_with_start(const WindowRow& row, const PageStart& /*start*/) {
+    return create_window(row);
+  }
 
   // The window operations below act on an existing window (has_window), UI thread only.
   virtual bool has_window(std::string_view label) = 0;

@@ -2,7 +2,9 @@
 
 #include <gdk/gdkx.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 
 #include "core/app_metadata.h"
 #include "platform/linux/gui/bridge_reply.h"
@@ -86,6 +88,34 @@ void on_destroy(GtkWidget*, gpointer data) {
   w->view = nullptr;
 }
 
+void load_waiting_page(ShellWindow* w) {
+  if (w->waiting_uri.empty() || !w->view) return;
+  const std::string uri = std::exchange(w->waiting_uri, {});
+  webkit_web_view_load_uri(w->view, uri.c_str());
+}
+void load_waiting_page_after(ShellWindow* w, std::chrono::milliseconds delay) {
+  if (w->waiting_uri.empty()) return;
+  g_timeout_add(
+      static_cast<guint>(delay.count()),
+      [](gpointer data) -> gboolean {
+        load_waiting_page(static_cast<ShellWindow*>(data));
+        return G_SOURCE_REMOVE;
+      },
+      w);
+}
+void on_shown_load_page(GtkWidget*, gpointer data) {
+  load_waiting_page(static_cast<ShellWindow*>(data));
+}
+// The window the page waits for: shown, or its own page loaded.
+void on_other_shown(GtkWidget*, gpointer data) {
+  auto* w = static_cast<ShellWindow*>(data);
+  load_waiting_page_after(w, w->start.delay);
+}
+void on_other_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* w = static_cast<ShellWindow*>(data);
+  if (event == WEBKIT_LOAD_FINISHED) load_waiting_page_after(w, w->start.fallback);
+}
+
 struct ScriptMessageTarget {
   GtkShell* shell;
   ShellWindow* window;
@@ -164,7 +194,7 @@ Result<void> GtkShell::create_context() {
   return {};
 }
 
-Result<void> GtkShell::create_window(const WindowRow& row) {
+Result<void> GtkShell::create_window_with_start(const WindowRow& row, const PageStart& start) {
   if (!context_) {
     if (Result<void> made = create_context(); !made) return made;
   }
@@ -253,7 +283,16 @@ Result<void> GtkShell::create_window(const WindowRow& row) {
   gtk_widget_show(GTK_WIDGET(w.view));
 
   std::string uri = std::string(page_origin) + std::string(row.path);
-  webkit_web_view_load_uri(w.view, uri.c_str());
+  ShellWindow* other = start.after_shown.empty() ? nullptr : find(start.after_shown);
+  if (!other || !other->view) {
+    webkit_web_view_load_uri(w.view, uri.c_str());
+    return {};
+  }
+  w.waiting_uri = std::move(uri);
+  w.start = start;
+  g_signal_connect(window, "show", G_CALLBACK(on_shown_load_page), &w);
+  g_signal_connect(other->window, "show", G_CALLBACK(on_other_shown), &w);
+  g_signal_connect(other->view, "load-changed", G_CALLBACK(on_other_loaded), &w);
   return {};
 }
 

@@ -24,6 +24,9 @@ struct ShellWindow {
   std::atomic<NativeWindow> xid{0};
   std::atomic<double> scale{1.0};
   std::atomic<bool> visible{false};
+  // A page held back until its start (PageStart); empty once it loads.
+  std::string waiting_uri;
+  PageStart start;
 };
 
 class GtkShell final : public DesktopShell {
@@ -34,7 +37,10 @@ class GtkShell final : public DesktopShell {
   GtkShell& operator=(const GtkShell&) = delete;
 
   void set_message_handler(MessageHandler handler) override { handler_ = std::move(handler); }
-  Result<void> create_window(const WindowRow& row) override;
+  Result<void> create_window(const WindowRow& row) override {
+    return create_window_with_start(row, {});
+  }
+  Result<void> create_window_with_start(const WindowRow& row, const PageStart& start) override;
 
   bool has_window(std::string_view label) override { return find(label) != nullptr; }
   void show(std::string_view label) override;
