@@ -29,9 +29,7 @@ class NoMediaSessions final : public MediaSessions {
  public:
   std::vector<MediaSessionEntry> list() override { return {}; }
   bool is_playing(const std::string&) override { return false; }
-  Result<MediaProperties> properties(const std::string&) override {
-    return Error{"no session"};
-  }
+  Result<MediaProperties> properties(const std::string&) override { return Error{"no session"}; }
   std::optional<Thumbnail> thumbnail(const std::string&) override { return std::nullopt; }
   void send(const std::string&, MediaControl) override {}
 };
