@@ -104,8 +104,8 @@ Result<LoadedRuntime> load_runtime(const std::vector<std::wstring>& candidates) 
 }
 
 Result<ComPtr<ICoreWebView2Environment>> start_environment(const LoadedRuntime& runtime,
-                                                        const std::wstring& user_data_folder,
-                                                        std::chrono::milliseconds limit) {
+                                                           const std::wstring& user_data_folder,
+                                                           std::chrono::milliseconds limit) {
   struct Outcome {
     bool done = false;
     HRESULT result = E_PENDING;

@@ -43,8 +43,8 @@ Result<LoadedRuntime> load_runtime(const std::vector<std::wstring>& candidates);
 // Starts the environment and runs the thread's messages until it is ready or `limit` passes.
 // Fails with a short technical reason.
 Result<ComPtr<ICoreWebView2Environment>> start_environment(const LoadedRuntime& runtime,
-                                                        const std::wstring& user_data_folder,
-                                                        std::chrono::milliseconds limit);
+                                                           const std::wstring& user_data_folder,
+                                                           std::chrono::milliseconds limit);
 
 // The texts for the user when the runtime is missing, or installed but not starting.
 std::string runtime_missing_text();

@@ -161,8 +161,7 @@ void apply_settings(ICoreWebView2* webview, bool developer) {
 Result<void> start_view(const std::shared_ptr<ViewCore>& core, const PageViewRequest& request,
                         bool developer) {
   ICoreWebView2Controller* controller = core->controller.get();
-  if (FAILED(controller->vtbl->get_CoreWebView2(controller, core->webview.put())) ||
-      !core->webview)
+  if (FAILED(controller->vtbl->get_CoreWebView2(controller, core->webview.put())) || !core->webview)
     return Error{"the page view has no web view"};
   ICoreWebView2* webview = core->webview.get();
   apply_settings(webview, developer);
@@ -195,7 +194,7 @@ Result<void> start_view(const std::shared_ptr<ViewCore>& core, const PageViewReq
     hr = webview->vtbl->add_WebResourceRequested(webview, resources.get(), &core->resource_token);
   if (SUCCEEDED(hr))
     hr = webview->vtbl->AddWebResourceRequestedFilter(webview, filter.c_str(),
-                                                        COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+                                                      COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
   if (FAILED(hr)) return Error{"the page view cannot reach its pages (" + hresult_text(hr) + ")"};
 
   // The page loads once the bridge is in place, so that it runs before any page script.
@@ -213,8 +212,7 @@ Result<void> start_view(const std::shared_ptr<ViewCore>& core, const PageViewReq
             return S_OK;
           });
   std::wstring script = wide_from_utf8(bridge_script_for(request.row.label));
-  hr =
-      webview->vtbl->AddScriptToExecuteOnDocumentCreated(webview, script.c_str(), injected.get());
+  hr = webview->vtbl->AddScriptToExecuteOnDocumentCreated(webview, script.c_str(), injected.get());
   if (FAILED(hr)) return Error{"the bridge cannot be installed (" + hresult_text(hr) + ")"};
   controller->vtbl->put_IsVisible(controller, TRUE);
   return {};
