@@ -3,11 +3,11 @@
 // variable. Read once per process, with the system's backends (backends.h); an invalid override
 // is reported on standard error and leaves that setting invalid (empty), never the built-in
 // address.
-#include <functional>
 #include <ostream>
 #include <string>
 
 #include "core/endpoint_setting.h"
+#include "core/lookup_variable.h"
 
 namespace twl {
 
@@ -20,8 +20,6 @@ struct Endpoints {
   EndpointSetting deezer;                 // TWL_DEEZER_URL, base address
   EndpointSetting release;                // TWL_RELEASE_URL, the latest-release resource
 };
-
-using LookupVariable = std::function<const char*(const char* name)>;
 
 // `lookup` answers a variable's value or null when it is unset.
 Endpoints read_endpoints(const LookupVariable& lookup, std::ostream& warnings);

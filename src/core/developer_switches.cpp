@@ -5,7 +5,7 @@
 
 namespace twl {
 
-DeveloperSwitches read_developer_switches(const std::function<const char*(const char*)>& lookup) {
+DeveloperSwitches read_developer_switches(const LookupVariable& lookup) {
   auto on = [&](const char* name) {
     const char* value = lookup(name);
     return value && std::string_view(value) == "1";

@@ -4,8 +4,9 @@
 //                      context menu allowed, and later launches may send host events (tests)
 //   TWL_BENCH_ECHO=1   a bare message echo beside the bridge, the benchmark's yardstick
 //   TWL_UI_DIR=folder  the pages served from a folder instead of the embedded bundle
-#include <functional>
 #include <string>
+
+#include "core/lookup_variable.h"
 
 namespace twl {
 
@@ -16,7 +17,7 @@ struct DeveloperSwitches {
 };
 
 // `lookup` answers a variable's value, null when unset. Switches are on only for exactly "1".
-DeveloperSwitches read_developer_switches(const std::function<const char*(const char*)>& lookup);
+DeveloperSwitches read_developer_switches(const LookupVariable& lookup);
 // From this process's environment.
 DeveloperSwitches developer_switches_from_environment();
 
