@@ -17,12 +17,14 @@ add_library(twl_core STATIC
   src/core/endpoint_setting.cpp
   src/core/event_emitter.cpp
   src/core/handover.cpp
+  src/core/host_texts.cpp
   src/core/hardware.cpp
   src/core/image_type.cpp
   src/core/island_window.cpp
   src/core/island_window_animation.cpp
   src/core/island_window_zorder.cpp
   src/core/latency.cpp
+  src/core/language.cpp
   src/core/launch_args.cpp
   src/core/markup_text.cpp
   src/core/media_session.cpp
@@ -33,6 +35,7 @@ add_library(twl_core STATIC
   src/core/protocol.cpp
   src/core/rendering_path.cpp
   src/core/shell_facilities.cpp
+  src/core/shell_texts.cpp
   src/core/unicode_lower_case.cpp
   src/core/utf8.cpp
   src/core/window_start.cpp
@@ -48,6 +51,7 @@ set(TWL_HOST_COMMON_SOURCES
   src/app/endpoints.cpp
   src/app/host.cpp
   src/app/island_window_commands.cpp
+  src/app/language_setting.cpp
   src/app/media_controller.cpp
   src/app/monitors.cpp
   src/app/power_volume_watcher.cpp

@@ -38,6 +38,7 @@ add_library(twl_windows STATIC
   src/platform/windows/shell_url_opener.cpp
   src/platform/windows/single_instance.cpp
   src/platform/windows/tray_icon.cpp
+  src/platform/windows/user_language.cpp
   src/platform/windows/wasapi_loopback_capture.cpp
   src/platform/windows/webview2/bridge_messages.cpp
   src/platform/windows/webview2/load_page_engine.cpp

@@ -3,6 +3,7 @@
 // desktop_<system>.cpp for the desktop (each build lists its system's pair with that system's
 // sources under src/platform/linux/ or src/platform/windows/). Nothing else names a backend.
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "app/monitors.h"
 #include "core/complex_fft.h"
 #include "core/developer_switches.h"
+#include "core/language.h"
 #include "core/notification.h"
 #include "core/result.h"
 #include "platform/autostart.h"
@@ -30,6 +32,13 @@ struct SpectrumBackends {
   std::function<std::unique_ptr<ComplexFft>()> make_fft;
 };
 
+// The system's language and the file that keeps the user's choice between runs (empty: kept for
+// the run only).
+struct LanguageSource {
+  Language system = Language::Chinese;
+  std::filesystem::path choice_file;
+};
+
 // Everything a host is built from, as values: the outside endpoints and the backends its
 // commands and threads use. Tests build one from fakes and fixture trees.
 struct SystemBackends {
@@ -40,6 +49,7 @@ struct SystemBackends {
   // none where a test has no window system.
   std::shared_ptr<WindowControl> window_control;
   SpectrumBackends spectrum;
+  LanguageSource language;
 };
 
 // This system's backends, with the endpoints its environment sets (an invalid one is reported
@@ -56,12 +66,15 @@ bool start_system_notification_monitor(NotificationStore& store,
 
 // The answer of `fetch_latest_notification`: from the store the monitor fills, or from the
 // system's own notifications as they are at this call.
-std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications);
+std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications,
+                                                            Language language);
 
-// Connects to the desktop (may consume toolkit arguments), or says why it cannot.
-// In desktop_<system>.cpp, built into the program only.
+// Connects to the desktop (may consume toolkit arguments), or says why it cannot, in
+// `language`, the shell's texts' language too. In desktop_<system>.cpp, built into the program
+// only.
 Result<std::unique_ptr<DesktopShell>> make_desktop_shell(int& argc, char**& argv,
-                                                         const DeveloperSwitches& switches);
+                                                         const DeveloperSwitches& switches,
+                                                         Language language);
 
 // The per-user single-instance lock, as primary or secondary, or why it cannot be taken;
 // `notice` says why a preferred place was passed over.

@@ -1,9 +1,12 @@
 // The Linux backends without windows: D-Bus, PulseAudio, netlink and sysfs, libcurl, FFTW and an
 // Xlib connection for the island's moves. The desktop (GTK 3 + WebKitGTK) is chosen in
 // desktop_linux.cpp, built into the program only.
+#include <cstdlib>
+
 #include "app/backends.h"
 #include "app/endpoints.h"
 #include "core/app_metadata.h"
+#include "core/language.h"
 #include "platform/linux/autostart.h"
 #include "platform/linux/cover_file.h"
 #include "platform/linux/curl_http_client.h"
@@ -45,6 +48,9 @@ SystemBackends system_backends() {
   backends.window_control = make_x11_window_control();
   backends.spectrum = {[] { return std::make_unique<PulseLoopbackCapture>(); },
                        [] { return std::make_unique<FftwComplexFft>(); }};
+  backends.language = {
+      language_from_locale_variables([](const char* name) { return std::getenv(name); }),
+      std::filesystem::path(user_config_dir()) / app_metadata::identifier / "language"};
   return backends;
 }
 
@@ -55,8 +61,9 @@ bool start_system_notification_monitor(NotificationStore& store,
   return start_dbus_notification_monitor(store, options);
 }
 
-std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications) {
-  return fetch_latest_notification(notifications.memory, notifications.store.items());
+std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications,
+                                                            Language language) {
+  return fetch_latest_notification(notifications.memory, notifications.store.items(), language);
 }
 
 Result<std::unique_ptr<InstanceLock>> take_instance_lock(std::string& notice) {

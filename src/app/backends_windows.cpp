@@ -9,6 +9,7 @@
 #include "platform/windows/ip_helper_interface_table.h"
 #include "platform/windows/registry_autostart.h"
 #include "platform/windows/single_instance.h"
+#include "platform/windows/user_language.h"
 #include "platform/windows/wasapi_loopback_capture.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/win32_window_control.h"
@@ -34,6 +35,7 @@ SystemBackends system_backends() {
   backends.window_control = make_win32_window_control();
   backends.spectrum = {[] { return std::make_unique<WasapiLoopbackCapture>(); },
                        [] { return std::make_unique<EigenComplexFft>(); }};
+  backends.language = {windows_user_language(), windows_language_choice_file()};
   return backends;
 }
 
@@ -43,8 +45,9 @@ bool start_system_notification_monitor(NotificationStore&, std::chrono::millisec
   return true;
 }
 
-std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications) {
-  return fetch_latest_toast(notifications.memory);
+std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications,
+                                                            Language language) {
+  return fetch_latest_toast(notifications.memory, language);
 }
 
 Result<std::unique_ptr<InstanceLock>> take_instance_lock(std::string&) {

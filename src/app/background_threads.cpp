@@ -29,8 +29,9 @@ Result<void> start_audio_capture_thread(Host& host) {
 Result<void> start_power_volume_watcher_thread(Host& host) {
   // The host outlives the thread: both last until the process ends.
   bool started = spawn_detached([&host] {
-    run_power_volume_watcher(*host.monitors.power_source, *host.monitors.master_volume, host.events,
-                             watcher_period, [] { return true; });
+    run_power_volume_watcher(
+        *host.monitors.power_source, *host.monitors.master_volume, host.events, watcher_period,
+        [] { return true; }, [&host] { return host.language.current(); });
   });
   if (!started) return Error{"could not start the power and volume watcher thread"};
   return {};

@@ -74,7 +74,7 @@ std::vector<Command> make_command_table(Host& host) {
                    }});
   table.push_back(
       {"fetch_latest_notification", {}, async, [&host](const Args&, const CallContext&) {
-         auto record = fetch_system_notification(host.notifications);
+         auto record = fetch_system_notification(host.notifications, host.language.current());
          return Answer::success(record ? notification_record_json(*record) : Json());
        }});
   table.push_back({"start_island_animation",
@@ -101,6 +101,26 @@ std::vector<Command> make_command_table(Host& host) {
         {"height", ArgType::Int32}},
        plain,
        [&host](const Args& args, const CallContext&) { return set_window_bounds(host, args); }});
+  // The system's language, not the choice: the pages resolve a "system" choice with it.
+  table.push_back({"get_system_language", {}, plain, [&host](const Args&, const CallContext&) {
+                     return Answer::success(std::string(language_code(host.language.system())));
+                   }});
+  // Used at once, saved for the next start.
+  table.push_back({"set_language",
+                   {{"choice", ArgType::Text}},
+                   plain,
+                   [&host](const Args& args, const CallContext&) {
+                     std::optional<LanguageChoice> choice = parse_language_choice(args.text(0));
+                     if (!choice)
+                       return Answer::failure(
+                           "invalid args `choice` for `set_language`: expected \"system\", "
+                           "\"zh-CN\" or \"en\", got \"" +
+                           printable_name(args.text(0)) + "\"");
+                     if (Result<void> saved = host.language.choose(*choice); !saved)
+                       return Answer::failure("the language is in use but cannot be kept: " +
+                                              saved.error().message);
+                     return Answer::success(nullptr);
+                   }});
   return table;
 }
 

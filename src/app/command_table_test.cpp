@@ -7,6 +7,7 @@
 
 #include "app/host.h"
 #include "app/test_backends_for_tests.h"
+#include "platform/linux/fixture_tree_for_tests.h"
 #include "platform/linux/loopback_listener_for_tests.h"
 
 namespace twl {
@@ -61,6 +62,8 @@ TEST(CommandTable, DeclaresEveryCommandWithItsKeysAndKind) {
       {"force_window_topmost", {}, plain},
       {"is_widget_visible", {}, plain},
       {"set_window_bounds", {"x", "y", "width", "height"}, plain},
+      {"get_system_language", {}, plain},
+      {"set_language", {"choice"}, plain},
   };
   ASSERT_EQ(table.size(), expected.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -108,6 +111,50 @@ TEST(CommandTable, FetchLatestNotificationAnswersFromTheHostsStore) {
   f.host.notifications.store.add({0, std::nullopt, std::nullopt, {"Hi", "there"}});
   EXPECT_EQ(fetch(), R"({"app_name":"系统通知","title":"Hi","body":"there","aumid":""})");
   EXPECT_EQ(fetch(), "null");
+  // The fallback name follows the language chosen since.
+  ASSERT_TRUE(f.call("set_language", Json{{"choice", "en"}}).ok);
+  f.host.notifications.store.add({0, std::nullopt, std::nullopt, {"Bye"}});
+  EXPECT_EQ(fetch(), R"({"app_name":"System notification","title":"Bye","body":"","aumid":""})");
+}
+
+TEST(CommandTable, LanguageCommandsAnswerTheSystemsLanguageAndKeepTheChoice) {
+  testing::FixtureTree dir;
+  const auto file = dir.path("config/language");
+  HostFixture f([&](SystemBackends& b) { b.language = {Language::English, file}; });
+  std::vector<Language> heard;
+  f.host.language.set_listener([&](Language language) { heard.push_back(language); });
+  EXPECT_EQ(f.host.language.current(), Language::English);
+
+  Answer set = f.call("set_language", Json{{"choice", "zh-CN"}});
+  ASSERT_TRUE(set.ok) << set.value;
+  EXPECT_TRUE(set.value.is_null());
+  EXPECT_EQ(f.host.language.current(), Language::Chinese);
+  EXPECT_EQ(heard, std::vector<Language>{Language::Chinese});
+  EXPECT_EQ(read_language_choice(file), LanguageChoice::Chinese);
+  // The system's language, whatever the choice.
+  EXPECT_EQ(f.call("get_system_language", Json::object()).value, "en");
+
+  for (const char* args : {R"({"choice":"fr"})", R"({"choice":"ZH-CN"})", R"({"choice":""})",
+                           R"({"choice":1})", R"({})", R"({"choice":null})"}) {
+    Answer rejected = f.call("set_language", Json::parse(args));
+    EXPECT_FALSE(rejected.ok) << args;
+    EXPECT_NE(rejected.value.get<std::string>().find("choice"), std::string::npos)
+        << rejected.value;
+  }
+  EXPECT_EQ(f.host.language.current(), Language::Chinese);
+  EXPECT_EQ(heard.size(), 1u);
+
+  // A choice that cannot be kept is used and said.
+  dir.write("blocked", "a file where the folder should be");
+  HostFixture blocked([&](SystemBackends& b) {
+    b.language = {Language::Chinese, dir.path("blocked/language")};
+  });
+  Answer unsaved = blocked.call("set_language", Json{{"choice", "en"}});
+  EXPECT_FALSE(unsaved.ok);
+  EXPECT_NE(unsaved.value.get<std::string>().find("cannot be kept"), std::string::npos)
+      << unsaved.value;
+  EXPECT_EQ(blocked.host.language.current(), Language::English);
+  EXPECT_EQ(blocked.call("get_system_language", Json::object()).value, "zh-CN");
 }
 
 class OneSession : public MediaSessions {

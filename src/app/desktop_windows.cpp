@@ -29,13 +29,14 @@ void tell_user(const std::string& message) {
 }  // namespace
 
 Result<std::unique_ptr<DesktopShell>> make_desktop_shell(int&, char**&,
-                                                         const DeveloperSwitches& switches) {
+                                                         const DeveloperSwitches& switches,
+                                                         Language language) {
   // Per-monitor DPI awareness comes from the manifest (tidewell.manifest.in): it must hold
   // before the first window of the process, the single-instance window included.
   // The web engine and the windows live in one single-threaded apartment: this thread's.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (FAILED(com)) return Error{"the window thread cannot enter a single-threaded COM apartment"};
-  Result<std::unique_ptr<PageEngine>> engine = load_page_engine(switches);
+  Result<std::unique_ptr<PageEngine>> engine = load_page_engine(switches, language);
   if (!engine) {
     Error error = engine.error();
     if (error.message.empty()) error.message = "the web engine cannot start";
@@ -57,6 +58,7 @@ Result<std::unique_ptr<DesktopShell>> make_desktop_shell(int&, char**&,
   };
   auto shell = std::make_unique<Win32Shell>(std::move(engine).value(), std::move(options));
   if (!shell->started()) return shell->started().error();
+  shell->set_texts(shell_texts(language));
   return shell;
 }
 

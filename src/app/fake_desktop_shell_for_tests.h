@@ -27,8 +27,13 @@ class FakeDesktopShell final : public DesktopShell {
   bool tray_fails = false;
   std::function<void(std::optional<std::string>)> open_menu;
   std::vector<MenuEntry> menu;
+  ShellTexts texts = shell_texts(Language::Chinese);
 
   void set_message_handler(MessageHandler h) override { handler = std::move(h); }
+  void set_texts(const ShellTexts& t) override {
+    texts = t;
+    calls.push_back("texts " + texts.tray.quit);
+  }
   Result<void> create_window(const WindowRow& row) override {
     windows[std::string(row.label)] = Window{false, row.above, 1, {row.width, row.height}, {}};
     record("create", row.label);

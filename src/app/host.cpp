@@ -7,7 +7,8 @@ Host::Host(SystemBackends backends)
       monitors(std::move(backends.monitors)),
       media(std::move(backends.media)),
       window_control(std::move(backends.window_control)),
-      spectrum_backends(std::move(backends.spectrum)) {
+      spectrum_backends(std::move(backends.spectrum)),
+      language(backends.language.system, std::move(backends.language.choice_file)) {
   fill_monitor_state(state, monitors);
 }
 

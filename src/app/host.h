@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/backends.h"
+#include "app/language_setting.h"
 #include "app/media_controller.h"
 #include "app/monitors.h"
 #include "core/app_state.h"
@@ -43,6 +44,8 @@ class Host {
   MediaBackends media;
   std::shared_ptr<WindowControl> window_control;
   const SpectrumBackends spectrum_backends;
+  // The language of the host's own texts, the saved choice read when the host is built.
+  LanguageSetting language;
   EventEmitter events;
   TargetPlayer target_player;
   SpectrumLevels spectrum;

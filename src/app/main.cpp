@@ -82,9 +82,13 @@ int main(int argc, char** argv) {
   const twl::Dispatcher dispatcher(twl::make_command_table(host), host.runtime);
 
   twl::Result<std::unique_ptr<twl::DesktopShell>> shell =
-      twl::make_desktop_shell(argc, argv, switches);
+      twl::make_desktop_shell(argc, argv, switches, host.language.current());
   if (!shell) exit_with(shell.error().message);
   twl::DesktopShell& desktop = **shell;
+  // A new language retitles the windows and relabels the tray at once.
+  host.language.set_listener([&desktop](twl::Language language) {
+    desktop.post([&desktop, language] { desktop.set_texts(twl::shell_texts(language)); });
+  });
   const twl::BridgeRouter router(
       dispatcher, twl::make_facility_table(desktop, *autostart, host.endpoints.release),
       [&desktop](const std::string& event, const std::string& payload) {

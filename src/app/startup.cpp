@@ -18,7 +18,7 @@ Result<void> run_setup_step(DesktopShell& shell, std::span<const std::string> ar
 
   TrayHandlers handlers;
   handlers.menu_item = [quit = hooks.quit](const std::string& id) {
-    if (id == quit_item.id && quit) quit();
+    if (id == tray_quit_id && quit) quit();
   };
   handlers.left_click = [&shell] { shell.present(window_labels::main_panel); };
   return shell.create_tray(handlers);

@@ -53,7 +53,7 @@ TEST(Startup, AtLogonThePanelStaysHiddenUntilTheTrayIsClicked) {
   EXPECT_TRUE(s.shell.is_visible("main"));
   s.shell.tray->menu_item("other");
   EXPECT_EQ(s.quits, 0);
-  s.shell.tray->menu_item(quit_item.id);
+  s.shell.tray->menu_item(tray_quit_id);
   EXPECT_EQ(s.quits, 1);
 }
 

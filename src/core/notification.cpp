@@ -1,5 +1,7 @@
 #include "core/notification.h"
 
+#include "core/host_texts.h"
+
 namespace twl {
 namespace {
 
@@ -29,18 +31,21 @@ bool NotificationMemory::claim(std::uint32_t newest) {
   }
 }
 
-std::optional<NotificationRecord> fetch_latest_notification(
-    NotificationMemory& memory, std::span<const NotificationItem> items) {
+std::optional<NotificationRecord> fetch_latest_notification(NotificationMemory& memory,
+                                                            std::span<const NotificationItem> items,
+                                                            Language language) {
   const NotificationItem* newest = nullptr;
   for (const auto& item : items)
     if (!newest || item.id > newest->id) newest = &item;
   if (!newest || !memory.claim(newest->id)) return std::nullopt;
-  return notification_record(*newest);
+  return notification_record(*newest, language);
 }
 
-std::optional<NotificationRecord> notification_record(const NotificationItem& item) {
+std::optional<NotificationRecord> notification_record(const NotificationItem& item,
+                                                      Language language) {
   NotificationRecord record;
-  record.app_name = item.app_name.value_or(notification_app_fallback);
+  record.app_name =
+      item.app_name.value_or(std::string(host_text(HostText::notification_app_fallback, language)));
   record.aumid = item.aumid.value_or("");
   if (item.texts.empty()) return std::nullopt;
   record.title = item.texts.front();

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/language.h"
 
 namespace twl {
-
-inline constexpr const char* notification_app_fallback = "系统通知";
 
 // One notification as the store holds it. Identifiers grow in arrival order; 0 is never used.
 struct NotificationItem {
@@ -53,13 +52,16 @@ class NotificationMemory {
 
 // One call of `fetch_latest_notification` on the store's current items. The newest item is
 // claimed before its texts are looked at, so one that yields no record (no text, or the chat
-// client's own texts) counts as reported all the same.
-std::optional<NotificationRecord> fetch_latest_notification(
-    NotificationMemory& memory, std::span<const NotificationItem> items);
+// client's own texts) counts as reported all the same. `language` is that of the fallback app
+// name ("系统通知") of an item whose sender is unknown.
+std::optional<NotificationRecord> fetch_latest_notification(NotificationMemory& memory,
+                                                            std::span<const NotificationItem> items,
+                                                            Language language);
 
 // The record for an item already claimed: nothing when it has no text or is the chat client's.
 // For a system that keeps the notifications itself and is read only once the newest is claimed.
-std::optional<NotificationRecord> notification_record(const NotificationItem& item);
+std::optional<NotificationRecord> notification_record(const NotificationItem& item,
+                                                      Language language);
 
 // The store the platform's listener fills: the newest `capacity` notifications, identifiers
 // given in arrival order. Safe to use from any thread.

@@ -24,6 +24,7 @@ struct Poll {
 struct Scenario {
   const char* name;
   std::vector<Poll> polls;
+  Language language = Language::Chinese;
 };
 
 std::string answer_of(const std::optional<NotificationRecord>& record) {
@@ -62,13 +63,19 @@ TEST(NotificationListener, AnswersEachPollAsTheListenerDoes) {
        {{{a}, "null"},
         {{toast(2, {"T"}, std::nullopt, std::nullopt)},
          R"({"app_name":"系统通知","title":"T","body":"","aumid":""})"}}},
+      {"in English, the fallback name is English",
+       {{{a}, "null"},
+        {{toast(2, {"T"}, std::nullopt, std::nullopt)},
+         R"({"app_name":"System notification","title":"T","body":"","aumid":""})"}},
+       Language::English},
       {"no text elements: null, and it counts as reported",
        {{{a}, "null"}, {{toast(2, {})}, "null"}, {{toast(2, {"late text"})}, "null"}}},
   };
   for (const auto& s : scenarios) {
     NotificationMemory memory;
     for (std::size_t i = 0; i < s.polls.size(); ++i)
-      EXPECT_EQ(answer_of(fetch_latest_notification(memory, s.polls[i].store)), s.polls[i].answer)
+      EXPECT_EQ(answer_of(fetch_latest_notification(memory, s.polls[i].store, s.language)),
+                s.polls[i].answer)
           << s.name << ", poll " << i;
   }
 }

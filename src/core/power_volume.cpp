@@ -4,12 +4,14 @@
 
 #include "core/event_emitter.h"
 #include "core/event_names.h"
+#include "core/host_texts.h"
 
 namespace twl {
 
-std::string volume_message(float volume) {
+std::string volume_message(float volume, Language language) {
   float percent = std::round(volume * 100.0f);  // std::round rounds halves away from zero
-  return "当前系统音量 " + std::to_string(static_cast<long long>(percent)) + "%";
+  return fill_host_text(HostText::volume_message, language,
+                        {{"percent", std::to_string(static_cast<long long>(percent))}});
 }
 
 PowerVolumeWatcher::PowerVolumeWatcher(std::optional<float> volume,
@@ -28,8 +30,8 @@ std::vector<WatcherEvent> PowerVolumeWatcher::cycle(std::optional<float> volume,
 
 void PowerVolumeWatcher::on_volume(float volume, std::vector<WatcherEvent>& events) {
   if (reference_volume_ != -1.0f && std::fabs(volume - reference_volume_) > 0.01f) {
-    events.push_back(
-        {std::string(event_names::system_event), system_event_payload(volume_message(volume))});
+    events.push_back({std::string(event_names::system_event),
+                      system_event_payload(volume_message(volume, language_))});
   }
   // The reference follows every reading, so a slow drift never adds up to a message.
   reference_volume_ = volume;
@@ -50,7 +52,8 @@ void PowerVolumeWatcher::on_power(PowerReading power, std::vector<WatcherEvent>&
     }
     if (line == 0) {
       events.push_back(
-          {std::string(event_names::system_event), system_event_payload("正在使用电池供电")});
+          {std::string(event_names::system_event),
+           system_event_payload(std::string(host_text(HostText::on_battery, language_)))});
     } else {
       previous_line_ = line;
       return;

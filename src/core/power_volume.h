@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/json.h"
+#include "core/language.h"
 
 namespace twl {
 
@@ -21,8 +22,8 @@ struct WatcherEvent {
   Json payload;
 };
 
-// "当前系统音量 " + the volume in whole percent, halves away from zero, + "%".
-std::string volume_message(float volume);
+// The volume message with the volume in whole percent, halves away from zero ("当前系统音量 40%").
+std::string volume_message(float volume, Language language);
 
 class PowerVolumeWatcher {
  public:
@@ -31,6 +32,8 @@ class PowerVolumeWatcher {
 
   // One cycle after its sleep: the volume reading first, then the power reading.
   std::vector<WatcherEvent> cycle(std::optional<float> volume, std::optional<PowerReading> power);
+  // The language of the messages raised from now on; Chinese until set.
+  void set_language(Language language) { language_ = language; }
 
  private:
   void on_volume(float volume, std::vector<WatcherEvent>& events);
@@ -39,6 +42,7 @@ class PowerVolumeWatcher {
   float reference_volume_;  // -1 before the first successful reading
   std::uint8_t previous_line_;
   std::uint8_t latest_percent_;
+  Language language_ = Language::Chinese;
 };
 
 }  // namespace twl

@@ -10,7 +10,7 @@ const std::array<WindowRow, 2>& window_table() {
   static constexpr std::array<WindowRow, 2> rows{
       WindowRow{.label = window_labels::main_panel,
                 .path = "/",
-                .title = "TWL 控制台",
+                .title = HostText::main_panel_title,
                 .width = 700,
                 .height = 550,
                 .centred = true,
@@ -22,7 +22,7 @@ const std::array<WindowRow, 2>& window_table() {
                 .close_hides = true},
       WindowRow{.label = window_labels::island,
                 .path = "/widget",
-                .title = "TWL Widget",
+                .title = HostText::island_title,
                 .width = 210,
                 .height = 36,
                 .centred = false,

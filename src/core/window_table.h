@@ -4,12 +4,14 @@
 #include <array>
 #include <string_view>
 
+#include "core/host_texts.h"
+
 namespace twl {
 
 struct WindowRow {
   std::string_view label;
   std::string_view path;  // the page route on the pages' own origin
-  std::string_view title;
+  HostText title;         // in the program's language: shell_texts.h
   int width, height;
   bool centred, resizable, decorated, transparent, above, skip_taskbar;
   bool close_hides;  // a close request hides the window instead

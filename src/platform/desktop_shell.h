@@ -14,6 +14,7 @@
 #include "core/developer_switches.h"
 #include "core/result.h"
 #include "core/shell_facilities.h"
+#include "core/shell_texts.h"
 #include "core/window_start.h"
 #include "core/window_table.h"
 #include "platform/tray.h"
@@ -39,6 +40,9 @@ class DesktopShell : public WindowRegistry {
   // Set before the first window is made; called on the UI thread. A reply may be called from any
   // thread: the backend delivers it on the UI thread.
   virtual void set_message_handler(MessageHandler handler) = 0;
+  // The windows' titles and the tray's texts: a window or tray made later takes them, and those
+  // that exist are retitled and relabelled at once. Until the first call, Chinese. UI thread.
+  virtual void set_texts(const ShellTexts& texts) = 0;
   // Makes the row's window, hidden but with a native window, its page loading.
   virtual Result<void> create_window(const WindowRow& row) = 0;
   // The same, its page starting as `start` says. A backend that cannot hold a page back loads it

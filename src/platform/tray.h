@@ -1,16 +1,13 @@
 #pragma once
-// The tray icon: the application icon with a one-item menu.
+// The tray icon: the application icon with a one-item menu. Its texts are the shell's
+// (core/shell_texts.h), in the program's language.
 #include <functional>
 #include <string>
 
 namespace twl {
 
-struct TrayMenuItem {
-  const char* id;
-  const char* text;
-};
-
-inline constexpr TrayMenuItem quit_item{"quit", "强制退出"};
+// The menu's one item.
+inline constexpr const char* tray_quit_id = "quit";
 
 // What the tray reports; both run on the UI thread.
 struct TrayHandlers {

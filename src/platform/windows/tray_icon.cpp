@@ -25,6 +25,11 @@ NOTIFYICONDATAW icon_data(HWND window) {
   return data;
 }
 
+void fill_tip(NOTIFYICONDATAW& data, const std::string& tooltip) {
+  std::wstring tip = wide_from_utf8(tooltip);
+  wcsncpy(data.szTip, tip.c_str(), sizeof data.szTip / sizeof data.szTip[0] - 1);
+}
+
 }  // namespace
 
 TrayIcon::~TrayIcon() {
@@ -64,10 +69,36 @@ bool TrayIcon::add() {
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = callback_message;
   data.hIcon = options_.icon;
-  std::wstring tip = wide_from_utf8(options_.tooltip);
-  wcsncpy(data.szTip, tip.c_str(), sizeof data.szTip / sizeof data.szTip[0] - 1);
+  fill_tip(data, options_.tooltip);
   added_ = Shell_NotifyIconW(NIM_ADD, &data);
   return added_;
+}
+
+bool TrayIcon::relabel(const std::string& tooltip, const std::vector<std::string>& item_texts) {
+  bool ok = true;
+  options_.tooltip = tooltip;
+  for (std::size_t i = 0; i < item_texts.size() && i < options_.items.size(); ++i) {
+    options_.items[i].text = item_texts[i];
+    std::wstring text = wide_from_utf8(item_texts[i]);
+    ok = ModifyMenuW(static_cast<HMENU>(menu_), first_item_command + i,
+                     MF_BYCOMMAND | MF_STRING | MF_ENABLED, first_item_command + i, text.c_str()) &&
+         ok;
+  }
+  if (added_) {
+    NOTIFYICONDATAW data = icon_data(window_);
+    data.uFlags = NIF_TIP;
+    fill_tip(data, options_.tooltip);
+    ok = Shell_NotifyIconW(NIM_MODIFY, &data) && ok;
+  }
+  return ok;
+}
+
+std::string TrayIcon::item_text(std::size_t index) const {
+  wchar_t text[256] = {};
+  if (!menu_ || GetMenuStringW(static_cast<HMENU>(menu_), first_item_command + index, text, 256,
+                               MF_BYCOMMAND) <= 0)
+    return {};
+  return utf8_from_wide(text);
 }
 
 bool TrayIcon::remove() {

@@ -41,6 +41,12 @@ class TrayIcon {
   Result<void> create(TrayIconOptions options);
   // Removes the icon; false when the system refused.
   bool remove();
+  // New texts for the tooltip and the menu's items (in the order they were made; missing ones
+  // keep theirs); false when the system refused one.
+  bool relabel(const std::string& tooltip, const std::vector<std::string>& item_texts);
+  // The menu item's text as the menu holds it, "" when there is none (for tests).
+  std::string item_text(std::size_t index) const;
+  const std::string& tooltip() const { return options_.tooltip; }
 
   // The window that receives the icon's messages (for tests).
   HWND window() const { return window_; }

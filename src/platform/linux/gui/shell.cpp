@@ -147,17 +147,18 @@ void on_menu_deactivate(GtkMenuShell* menu, gpointer data) {
   g_signal_handlers_disconnect_by_data(menu, data);
 }
 
-Result<void> create_tray_icon(GdkPixbuf* icon, GtkMenu* menu, const TrayHandlers& handlers) {
-  const char* tooltip = app_metadata::product_name;
+Result<TrayRelabel> create_tray_icon(GdkPixbuf* icon, const TrayTexts& texts, GtkMenu* menu,
+                                     const TrayHandlers& handlers) {
   // A StatusNotifierItem host draws its own icons (and often shows XEmbed ones through a proxy
   // as well): one icon only, the item, when a watcher runs.
   if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
     // An item the watcher refuses leaves the user the XEmbed icon, nothing to act on: not said.
-    if (status_notifier_watcher_present(bus) &&
-        create_status_notifier_item(bus, icon, tooltip, menu, handlers).ok())
-      return {};
+    if (status_notifier_watcher_present(bus)) {
+      if (Result<TrayRelabel> item = create_status_notifier_item(bus, icon, texts, menu, handlers))
+        return item;
+    }
   }
-  return create_status_icon_tray(icon, tooltip, menu, handlers);
+  return create_status_icon_tray(icon, texts.tooltip, menu, handlers);
 }
 
 }  // namespace
@@ -246,8 +247,7 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   w.window = GTK_WINDOW(window);
-  std::string title(row.title);
-  gtk_window_set_title(w.window, title.c_str());
+  gtk_window_set_title(w.window, texts_.title_of(row.label).c_str());
   gtk_window_set_default_size(w.window, row.width, row.height);
   gtk_window_set_resizable(w.window, row.resizable);
   gtk_window_set_decorated(w.window, row.decorated);
@@ -477,11 +477,24 @@ Result<void> GtkShell::open_uri(const std::string& uri) {
 }
 
 Result<void> GtkShell::create_tray(const TrayHandlers& handlers) {
-  GtkMenu* menu = build_tray_menu(handlers);
+  if (tray_menu_) return Error{"the tray icon exists already"};
+  GtkMenu* menu = build_tray_menu(handlers, texts_.tray.quit);
   if (!menu) return Error{"the tray menu cannot be created"};
   Result<GdkPixbuf*> icon = load_app_icon();
   if (!icon) return icon.error();
-  return create_tray_icon(*icon, menu, handlers);
+  Result<TrayRelabel> relabel = create_tray_icon(*icon, texts_.tray, menu, handlers);
+  if (!relabel) return relabel.error();
+  tray_menu_ = menu;
+  relabel_tray_ = std::move(relabel).value();
+  return {};
+}
+
+void GtkShell::set_texts(const ShellTexts& texts) {
+  texts_ = texts;
+  for (ShellWindow& w : windows_)
+    if (w.window) gtk_window_set_title(w.window, texts_.title_of(w.label).c_str());
+  if (tray_menu_) relabel_tray_menu(tray_menu_, texts_.tray.quit);
+  if (relabel_tray_) relabel_tray_(texts_.tray);
 }
 
 void GtkShell::run() {

@@ -37,6 +37,7 @@ class GtkShell final : public DesktopShell {
   GtkShell& operator=(const GtkShell&) = delete;
 
   void set_message_handler(MessageHandler handler) override { handler_ = std::move(handler); }
+  void set_texts(const ShellTexts& texts) override;
   Result<void> create_window(const WindowRow& row) override {
     return create_window_with_start(row, {});
   }
@@ -83,6 +84,10 @@ class GtkShell final : public DesktopShell {
   WebKitWebView* first_view_ = nullptr;
   // Stable addresses: signal handlers hold them.
   std::list<ShellWindow> windows_;
+  ShellTexts texts_ = shell_texts(Language::Chinese);
+  // The tray, once made: its menu and how to relabel the icon.
+  GtkMenu* tray_menu_ = nullptr;
+  std::function<void(const TrayTexts&)> relabel_tray_;
 };
 
 }  // namespace twl

@@ -41,8 +41,8 @@ void on_popup_menu(GtkStatusIcon*, guint button, guint time, gpointer data) {
 
 }  // namespace
 
-Result<void> create_status_icon_tray(GdkPixbuf* icon, const char* tooltip, GtkMenu* menu,
-                                     const TrayHandlers& handlers) {
+Result<TrayRelabel> create_status_icon_tray(GdkPixbuf* icon, const std::string& tooltip,
+                                            GtkMenu* menu, const TrayHandlers& handlers) {
   GtkStatusIcon* status = gtk_status_icon_new_from_pixbuf(icon);
   if (!status) return Error{"the tray icon cannot be created"};
   auto* tray = new StatusIconTray{status, menu, handlers};
@@ -50,13 +50,16 @@ Result<void> create_status_icon_tray(GdkPixbuf* icon, const char* tooltip, GtkMe
   // a new one while the tray is still embedding the first, which upsets GDK's count of frozen
   // updates on the new window (a Gdk-CRITICAL about thawing toplevel updates at every other
   // start). The icon keeps the program's own window class.
-  gtk_status_icon_set_title(status, tooltip);
-  gtk_status_icon_set_tooltip_text(status, tooltip);
+  auto show_tooltip = [status](const std::string& text) {
+    gtk_status_icon_set_title(status, text.c_str());
+    gtk_status_icon_set_tooltip_text(status, text.c_str());
+  };
+  show_tooltip(tooltip);
   g_signal_connect(status, "button-press-event", G_CALLBACK(on_press), tray);
   g_signal_connect(status, "button-release-event", G_CALLBACK(on_release), tray);
   g_signal_connect(status, "popup-menu", G_CALLBACK(on_popup_menu), tray);
   gtk_status_icon_set_visible(status, TRUE);
-  return {};
+  return TrayRelabel([show_tooltip](const TrayTexts& texts) { show_tooltip(texts.tooltip); });
 }
 
 }  // namespace twl

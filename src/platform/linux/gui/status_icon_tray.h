@@ -7,8 +7,9 @@
 
 namespace twl {
 
-// Fails when the icon cannot be created.
-Result<void> create_status_icon_tray(GdkPixbuf* icon, const char* tooltip, GtkMenu* menu,
-                                     const TrayHandlers& handlers);
+// Fails when the icon cannot be created; otherwise answers how to give it new texts (its menu
+// is relabelled by its owner).
+Result<TrayRelabel> create_status_icon_tray(GdkPixbuf* icon, const std::string& tooltip,
+                                            GtkMenu* menu, const TrayHandlers& handlers);
 
 }  // namespace twl

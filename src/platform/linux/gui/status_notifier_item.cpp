@@ -55,10 +55,11 @@ constexpr const char* introspection = R"xml(<node>
 struct Item {
   GDBusConnection* bus;
   std::string name;
-  std::string tooltip;
+  TrayTexts texts;
   GVariant* pixmaps;  // a(iiay), floating reference sunk
   GtkMenu* menu;
   TrayHandlers handlers;
+  guint32 layout_revision = 1;
 };
 
 // Icon pixels as the protocol wants them: ARGB32 in network byte order.
@@ -85,29 +86,29 @@ GVariant* icon_pixmaps(GdkPixbuf* icon) {
   return g_variant_ref_sink(g_variant_builder_end(&list));
 }
 
-GVariant* menu_item_properties(gint32 id) {
+GVariant* menu_item_properties(const Item& item, gint32 id) {
   GVariantBuilder props;
   g_variant_builder_init(&props, G_VARIANT_TYPE("a{sv}"));
   if (id == 0) {
     g_variant_builder_add(&props, "{sv}", "children-display", g_variant_new_string("submenu"));
   } else {
-    g_variant_builder_add(&props, "{sv}", "label", g_variant_new_string(quit_item.text));
+    g_variant_builder_add(&props, "{sv}", "label", g_variant_new_string(item.texts.quit.c_str()));
     g_variant_builder_add(&props, "{sv}", "enabled", g_variant_new_boolean(TRUE));
     g_variant_builder_add(&props, "{sv}", "visible", g_variant_new_boolean(TRUE));
   }
   return g_variant_builder_end(&props);
 }
 
-GVariant* menu_layout() {
+GVariant* menu_layout(const Item& item) {
   GVariantBuilder children;
   g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
   GVariantBuilder none;
   g_variant_builder_init(&none, G_VARIANT_TYPE("av"));
   g_variant_builder_add(
       &children, "v",
-      g_variant_new("(i@a{sv}@av)", quit_menu_id, menu_item_properties(quit_menu_id),
+      g_variant_new("(i@a{sv}@av)", quit_menu_id, menu_item_properties(item, quit_menu_id),
                     g_variant_builder_end(&none)));
-  return g_variant_new("(i@a{sv}@av)", 0, menu_item_properties(0),
+  return g_variant_new("(i@a{sv}@av)", 0, menu_item_properties(item, 0),
                        g_variant_builder_end(&children));
 }
 
@@ -159,15 +160,15 @@ const Method item_methods[] = {
 const Property item_properties[] = {
     {"Category", [](const Item&) { return g_variant_new_string("ApplicationStatus"); }},
     {"Id", [](const Item&) { return g_variant_new_string(app_metadata::identifier); }},
-    {"Title", [](const Item& item) { return g_variant_new_string(item.tooltip.c_str()); }},
+    {"Title", [](const Item& item) { return g_variant_new_string(item.texts.tooltip.c_str()); }},
     {"Status", [](const Item&) { return g_variant_new_string("Active"); }},
     {"WindowId", [](const Item&) { return g_variant_new_int32(0); }},
     {"IconName", [](const Item&) { return g_variant_new_string(""); }},
     {"IconPixmap", [](const Item& item) { return g_variant_ref(item.pixmaps); }},
     {"ToolTip",
      [](const Item& item) {
-       return g_variant_new("(s@a(iiay)ss)", "", g_variant_ref(item.pixmaps), item.tooltip.c_str(),
-                            "");
+       return g_variant_new("(s@a(iiay)ss)", "", g_variant_ref(item.pixmaps),
+                            item.texts.tooltip.c_str(), "");
      }},
     {"ItemIsMenu", [](const Item&) { return g_variant_new_boolean(FALSE); }},
     {"Menu", [](const Item&) { return g_variant_new_object_path(menu_path); }},
@@ -175,12 +176,12 @@ const Property item_properties[] = {
 
 const Method menu_methods[] = {
     {"GetLayout",
-     [](Item&, GVariant*, GDBusMethodInvocation* invocation) {
-       g_dbus_method_invocation_return_value(invocation,
-                                             g_variant_new("(u@(ia{sv}av))", 1u, menu_layout()));
+     [](Item& item, GVariant*, GDBusMethodInvocation* invocation) {
+       g_dbus_method_invocation_return_value(
+           invocation, g_variant_new("(u@(ia{sv}av))", item.layout_revision, menu_layout(item)));
      }},
     {"GetGroupProperties",
-     [](Item&, GVariant* parameters, GDBusMethodInvocation* invocation) {
+     [](Item& item, GVariant* parameters, GDBusMethodInvocation* invocation) {
        GVariantIter* ids = nullptr;
        g_variant_get(parameters, "(aias)", &ids, nullptr);
        GVariantBuilder out;
@@ -188,17 +189,17 @@ const Method menu_methods[] = {
        gint32 id = 0;
        while (g_variant_iter_next(ids, "i", &id))
          if (id == 0 || id == quit_menu_id)
-           g_variant_builder_add(&out, "(i@a{sv})", id, menu_item_properties(id));
+           g_variant_builder_add(&out, "(i@a{sv})", id, menu_item_properties(item, id));
        g_variant_iter_free(ids);
        g_dbus_method_invocation_return_value(
            invocation, g_variant_new("(@a(ia{sv}))", g_variant_builder_end(&out)));
      }},
     {"GetProperty",
-     [](Item&, GVariant* parameters, GDBusMethodInvocation* invocation) {
+     [](Item& item, GVariant* parameters, GDBusMethodInvocation* invocation) {
        gint32 id = 0;
        const gchar* name = nullptr;
        g_variant_get(parameters, "(i&s)", &id, &name);
-       GVariant* props = menu_item_properties(id);
+       GVariant* props = menu_item_properties(item, id);
        GVariant* value = g_variant_lookup_value(props, name, nullptr);
        g_variant_unref(g_variant_ref_sink(props));
        if (!value) {
@@ -215,7 +216,7 @@ const Method menu_methods[] = {
        const gchar* event = nullptr;
        g_variant_get(parameters, "(i&svu)", &id, &event, nullptr, nullptr);
        g_dbus_method_invocation_return_value(invocation, nullptr);
-       if (quit_clicked(id, event)) item.handlers.menu_item(quit_item.id);
+       if (quit_clicked(id, event)) item.handlers.menu_item(tray_quit_id);
      }},
     {"EventGroup",
      [](Item& item, GVariant* parameters, GDBusMethodInvocation* invocation) {
@@ -230,7 +231,7 @@ const Method menu_methods[] = {
        g_dbus_method_invocation_return_value(
            invocation,
            g_variant_new("(@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0)));
-       if (quit) item.handlers.menu_item(quit_item.id);
+       if (quit) item.handlers.menu_item(tray_quit_id);
      }},
     {"AboutToShow",
      [](Item&, GVariant*, GDBusMethodInvocation* invocation) {
@@ -302,6 +303,27 @@ void register_with_watcher(Item* item) {
                          nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr, nullptr);
 }
 
+void emit(const Item& item, const char* path, const char* interface, const char* signal,
+          GVariant* parameters) {
+  g_dbus_connection_emit_signal(item.bus, nullptr, path, interface, signal, parameters, nullptr);
+}
+
+// New texts: the item's title and tooltip, and the menu item's label, each signalled to hosts.
+void relabel(Item& item, const TrayTexts& texts) {
+  item.texts = texts;
+  emit(item, item_path, "org.kde.StatusNotifierItem", "NewTitle", nullptr);
+  emit(item, item_path, "org.kde.StatusNotifierItem", "NewToolTip", nullptr);
+  GVariantBuilder updated;
+  g_variant_builder_init(&updated, G_VARIANT_TYPE("a(ia{sv})"));
+  g_variant_builder_add(&updated, "(i@a{sv})", quit_menu_id,
+                        menu_item_properties(item, quit_menu_id));
+  emit(item, menu_path, "com.canonical.dbusmenu", "ItemsPropertiesUpdated",
+       g_variant_new("(@a(ia{sv})@a(ias))", g_variant_builder_end(&updated),
+                     g_variant_new_array(G_VARIANT_TYPE("(ias)"), nullptr, 0)));
+  emit(item, menu_path, "com.canonical.dbusmenu", "LayoutUpdated",
+       g_variant_new("(ui)", ++item.layout_revision, 0));
+}
+
 void on_watcher_appeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
   // A watcher that starts (or restarts) later learns of the item too.
   register_with_watcher(static_cast<Item*>(data));
@@ -321,10 +343,11 @@ bool status_notifier_watcher_present(GDBusConnection* bus) {
   return owned;
 }
 
-Result<void> create_status_notifier_item(GDBusConnection* bus, GdkPixbuf* icon, const char* tooltip,
-                                         GtkMenu* menu, const TrayHandlers& handlers) {
+Result<TrayRelabel> create_status_notifier_item(GDBusConnection* bus, GdkPixbuf* icon,
+                                                const TrayTexts& texts, GtkMenu* menu,
+                                                const TrayHandlers& handlers) {
   GError* failure = nullptr;
-  auto fail = [&](const char* what) -> Result<void> {
+  auto fail = [&](const char* what) -> Result<TrayRelabel> {
     Error error{std::string(what) + (failure ? std::string(": ") + failure->message : "")};
     g_clear_error(&failure);
     return error;
@@ -332,7 +355,7 @@ Result<void> create_status_notifier_item(GDBusConnection* bus, GdkPixbuf* icon, 
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, &failure);
   if (!node) return fail("the tray item description is invalid");
   std::string name = "org.kde.StatusNotifierItem-" + std::to_string(::getpid()) + "-1";
-  auto* item = new Item{bus, name, tooltip, icon_pixmaps(icon), menu, handlers};
+  auto* item = new Item{bus, name, texts, icon_pixmaps(icon), menu, handlers};
   if (!g_dbus_connection_register_object(bus, item_path, node->interfaces[0], &vtable, item,
                                          nullptr, &failure) ||
       !g_dbus_connection_register_object(bus, menu_path, node->interfaces[1], &vtable, item,
@@ -352,7 +375,8 @@ Result<void> create_status_notifier_item(GDBusConnection* bus, GdkPixbuf* icon, 
   g_variant_unref(registered);
   g_bus_watch_name_on_connection(bus, sni_watcher_name, G_BUS_NAME_WATCHER_FLAGS_NONE,
                                  on_watcher_appeared, nullptr, item, nullptr);
-  return {};
+  // The item lives until the process ends, as the relabel that holds it.
+  return TrayRelabel([item](const TrayTexts& next) { relabel(*item, next); });
 }
 
 }  // namespace twl

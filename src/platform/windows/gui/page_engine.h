@@ -9,6 +9,7 @@
 #include "core/bridge_router.h"
 #include "core/developer_switches.h"
 #include "core/dispatcher.h"
+#include "core/language.h"
 #include "core/result.h"
 #include "core/window_table.h"
 
@@ -51,7 +52,8 @@ class PageEngine {
 
 // The installed engine, ready to make views (may run the thread's message loop while it starts).
 // Fails when it is missing or cannot start, with a text for the user that names what is missing
-// and where to get it.
-Result<std::unique_ptr<PageEngine>> load_page_engine(const DeveloperSwitches& switches);
+// and where to get it, in `language`.
+Result<std::unique_ptr<PageEngine>> load_page_engine(const DeveloperSwitches& switches,
+                                                     Language language);
 
 }  // namespace twl

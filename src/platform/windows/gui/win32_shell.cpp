@@ -76,7 +76,7 @@ Result<void> Win32Shell::create_window(const WindowRow& row) {
   w->shell = this;
   w->row = row;
   NativeWindowStyle style = native_window_style(row);
-  std::wstring title = wide_from_utf8(row.title);
+  std::wstring title = wide_from_utf8(texts_.title_of(row.label));
   // Hidden until shown; sized and placed once its DPI is known.
   HWND window = CreateWindowExW(style.ex_style, window_class, title.c_str(), style.style,
                                 CW_USEDEFAULT, CW_USEDEFAULT, row.width, row.height, nullptr,
@@ -273,8 +273,8 @@ Result<void> Win32Shell::create_tray(const TrayHandlers& handlers) {
   if (!options_.icon) return Error{"no application icon for the tray"};
   TrayIconOptions tray;
   tray.icon = options_.icon;
-  tray.tooltip = app_metadata::product_name;
-  tray.items = {{quit_item.id, quit_item.text}};
+  tray.tooltip = texts_.tray.tooltip;
+  tray.items = {{tray_quit_id, texts_.tray.quit}};
   tray.on_menu = handlers.menu_item;
   tray.on_click = [left_click = handlers.left_click](TrayButton button, bool) {
     if (button == TrayButton::Left && left_click) left_click();
@@ -283,6 +283,13 @@ Result<void> Win32Shell::create_tray(const TrayHandlers& handlers) {
   if (Result<void> made = icon->create(std::move(tray)); !made) return made;
   tray_ = std::move(icon);
   return {};
+}
+
+void Win32Shell::set_texts(const ShellTexts& texts) {
+  texts_ = texts;
+  for (auto& w : windows_)
+    if (w.window) SetWindowTextW(w.window, wide_from_utf8(texts_.title_of(w.row.label)).c_str());
+  if (tray_) tray_->relabel(texts_.tray.tooltip, {texts_.tray.quit});
 }
 
 HWND Win32Shell::tray_window() const {

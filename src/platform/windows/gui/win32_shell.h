@@ -56,6 +56,7 @@ class Win32Shell final : public DesktopShell {
   const Result<void>& started() const { return started_; }
 
   void set_message_handler(MessageHandler handler) override { handler_ = std::move(handler); }
+  void set_texts(const ShellTexts& texts) override;
   Result<void> create_window(const WindowRow& row) override;
 
   bool has_window(std::string_view label) override { return find(label) != nullptr; }
@@ -90,6 +91,8 @@ class Win32Shell final : public DesktopShell {
 
   // The tray icon's message window, null without a tray (for tests).
   HWND tray_window() const;
+  // The tray icon itself, null without a tray (for tests).
+  const TrayIcon* tray() const { return tray_.get(); }
 
  private:
   static long long __stdcall procedure(HWND window, unsigned message, unsigned long long w,
@@ -106,6 +109,7 @@ class Win32Shell final : public DesktopShell {
   UiThreadQueue queue_;
   Result<void> started_;
   std::unique_ptr<TrayIcon> tray_;
+  ShellTexts texts_ = shell_texts(Language::Chinese);
   // Stable addresses: the windows' procedures hold them. The mutex guards the list's shape
   // against the registry's readers on other threads.
   std::mutex windows_mutex_;

@@ -395,5 +395,28 @@ TEST_F(Win32ShellTest, TrayReportsLeftClicksAndQuitAndGoesWithTheShell) {
   EXPECT_FALSE(IsWindow(tray));
 }
 
+// New texts retitle the windows and relabel the tray that exist, and reach those made later.
+TEST_F(Win32ShellTest, NewTextsRetitleTheWindowsAndRelabelTheTrayAtOnce) {
+  auto title = [this](std::string_view label) {
+    wchar_t text[64] = {};
+    GetWindowTextW(window(label), text, 64);
+    return utf8_from_wide(text);
+  };
+  ASSERT_TRUE(shell_->create_window(*window_row(main_label)).ok());
+  ASSERT_TRUE(shell_->create_tray(TrayHandlers{}).ok());
+  EXPECT_EQ(shell_->tray()->item_text(0), "强制退出");
+
+  shell_->set_texts(shell_texts(Language::English));
+  EXPECT_EQ(title(main_label), "TWL Control Panel");
+  EXPECT_EQ(shell_->tray()->item_text(0), "Quit");
+  EXPECT_EQ(shell_->tray()->tooltip(), "Tidewell Pro");
+  ASSERT_TRUE(shell_->create_window(*window_row(island_label)).ok());
+  EXPECT_EQ(title(island_label), "TWL Widget");
+
+  shell_->set_texts(shell_texts(Language::Chinese));
+  EXPECT_EQ(title(main_label), "TWL 控制台");
+  EXPECT_EQ(shell_->tray()->item_text(0), "强制退出");
+}
+
 }  // namespace
 }  // namespace twl

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/app_metadata.h"
+#include "core/host_texts.h"
 #include "platform/windows/com/callback.h"
 #include "platform/windows/com/hresult_text.h"
 #include "platform/windows/wide_text.h"
@@ -136,24 +137,15 @@ Result<ComPtr<ICoreWebView2Environment>> start_environment(const LoadedRuntime& 
   return std::move(outcome->environment);
 }
 
-// Chinese first, as the program's own texts are, then English for everyone else.
-std::string runtime_missing_text() {
-  std::string product = app_metadata::product_name;
-  return product + " 需要 Microsoft Edge WebView2 运行时来显示窗口，但本机尚未安装。" +
-         "请从微软下载页面安装 Evergreen 运行时后重新启动 " + product + "。\n\n" + product +
-         " needs the Microsoft Edge WebView2 Runtime to show its windows, and it is not "
-         "installed. Install the Evergreen Runtime from Microsoft's download page (" +
-         download_page + "), then start " + product + " again.";
+std::string runtime_missing_text(Language language) {
+  return fill_host_text(HostText::engine_runtime_missing, language,
+                        {{"product", app_metadata::product_name}, {"page", download_page}});
 }
 
-std::string runtime_failed_text(const std::string& reason) {
-  std::string product = app_metadata::product_name;
-  return "Microsoft Edge WebView2 运行时已安装，但无法使用（" + reason + "）。" +
-         "请从微软下载页面修复或重新安装 Evergreen 运行时后重新启动 " + product + "。\n\n" +
-         "The Microsoft Edge WebView2 Runtime is installed but " + reason + ", so " + product +
-         " cannot show its windows. Repair or reinstall the Evergreen Runtime from Microsoft's "
-         "download page (" +
-         download_page + "), then start " + product + " again.";
+std::string runtime_failed_text(const std::string& reason, Language language) {
+  return fill_host_text(
+      HostText::engine_runtime_failed, language,
+      {{"product", app_metadata::product_name}, {"page", download_page}, {"reason", reason}});
 }
 
 }  // namespace twl::wv2

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "core/result.h"
 #include "platform/windows/com/com_ptr.h"
 #include "platform/windows/webview2/runtime_location.h"
@@ -47,7 +48,7 @@ Result<ComPtr<ICoreWebView2Environment>> start_environment(const LoadedRuntime& 
                                                            std::chrono::milliseconds limit);
 
 // The texts for the user when the runtime is missing, or installed but not starting.
-std::string runtime_missing_text();
-std::string runtime_failed_text(const std::string& reason);
+std::string runtime_missing_text(Language language);
+std::string runtime_failed_text(const std::string& reason, Language language);
 
 }  // namespace twl::wv2

@@ -50,7 +50,8 @@ std::wstring temp_folder(const wchar_t* name) {
 std::string load_failure() {
   std::string error = "it loaded";
   std::thread ui([&] {
-    Result<std::unique_ptr<PageEngine>> engine = load_page_engine(DeveloperSwitches{});
+    Result<std::unique_ptr<PageEngine>> engine =
+        load_page_engine(DeveloperSwitches{}, Language::English);
     if (!engine) error = engine.error().message;
   });
   ui.join();

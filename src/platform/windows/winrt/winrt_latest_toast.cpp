@@ -58,19 +58,21 @@ void read_texts(abi::UserNotification* toast, NotificationItem& item) {
 
 }  // namespace
 
-std::optional<NotificationRecord> fetch_latest_toast(NotificationMemory& memory) {
+std::optional<NotificationRecord> fetch_latest_toast(NotificationMemory& memory,
+                                                     Language language) {
   std::optional<NotificationRecord> record;
   in_multithreaded_apartment([&] {
     ComPtr<abi::NotificationListenerStatics> statics;
     if (SUCCEEDED(activation_factory(abi::notification_listener_class,
                                      abi::NotificationListenerStatics::iid, statics.put_void())))
-      record = fetch_latest_toast(statics.get(), memory);
+      record = fetch_latest_toast(statics.get(), memory, language);
   });
   return record;
 }
 
 std::optional<NotificationRecord> fetch_latest_toast(abi::NotificationListenerStatics* statics,
-                                                     NotificationMemory& memory) {
+                                                     NotificationMemory& memory,
+                                                     Language language) {
   ComPtr<abi::NotificationListener> listener;
   if (FAILED(statics->vtbl->get_Current(statics, listener.put())) || !listener) return std::nullopt;
 
@@ -113,7 +115,7 @@ std::optional<NotificationRecord> fetch_latest_toast(abi::NotificationListenerSt
   item.id = newest_id;
   read_app(newest.get(), item);
   read_texts(newest.get(), item);
-  return notification_record(item);
+  return notification_record(item, language);
 }
 
 }  // namespace twl

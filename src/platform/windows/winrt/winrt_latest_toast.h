@@ -13,11 +13,12 @@
 namespace twl {
 
 // The island's answer, or nothing for any failure (the listener missing, access refused, no
-// new toast, a toast without texts). Runs in the multithreaded apartment.
-std::optional<NotificationRecord> fetch_latest_toast(NotificationMemory& memory);
+// new toast, a toast without texts). Runs in the multithreaded apartment. `language` is that of
+// the fallback app name.
+std::optional<NotificationRecord> fetch_latest_toast(NotificationMemory& memory, Language language);
 
 // The same on the listener's statics at hand; the caller is in the multithreaded apartment.
 std::optional<NotificationRecord> fetch_latest_toast(abi::NotificationListenerStatics* statics,
-                                                     NotificationMemory& memory);
+                                                     NotificationMemory& memory, Language language);
 
 }  // namespace twl

@@ -213,7 +213,7 @@ class Island {
   }
   std::optional<NotificationRecord> call_as_is() {
     return fetch_latest_toast(reinterpret_cast<abi::NotificationListenerStatics*>(&statics_),
-                              memory_);
+                              memory_, Language::Chinese);
   }
 
   ToastScene& scene() { return scene_; }

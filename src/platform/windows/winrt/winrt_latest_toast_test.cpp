@@ -15,11 +15,11 @@ namespace {
 TEST(WinrtLatestToast, WithoutTheListenerAnswersNothingAndLeavesTheMemoryAlone) {
   NotificationMemory memory;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(fetch_latest_toast(memory), std::nullopt);
+  EXPECT_EQ(fetch_latest_toast(memory, Language::Chinese), std::nullopt);
   // From a window thread's apartment too: the calls move to the multithreaded one.
   std::thread window_like([&] {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    EXPECT_EQ(fetch_latest_toast(memory), std::nullopt);
+    EXPECT_EQ(fetch_latest_toast(memory, Language::Chinese), std::nullopt);
     CoUninitialize();
   });
   window_like.join();

@@ -1,0 +1,109 @@
+#include "app/language_setting.h"
+
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace twl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Far more than any choice's code: a larger file is not one of ours.
+constexpr std::streamsize max_choice_file_size = 64;
+
+std::optional<std::string> read_small_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text(max_choice_file_size + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return std::nullopt;
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > static_cast<std::size_t>(max_choice_file_size)) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+LanguageChoice read_language_choice(const fs::path& file) {
+  std::optional<std::string> text = read_small_file(file);
+  return text ? parse_stored_language_choice(*text).value_or(LanguageChoice::System)
+              : LanguageChoice::System;
+}
+
+Result<void> write_language_choice(const fs::path& file, LanguageChoice choice) {
+  std::error_code ec;
+  if (file.has_parent_path()) {
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return Error{file.parent_path().string() + ": " + ec.message()};
+  }
+  // A name of its own, so that two writers never share the half-written file.
+  fs::path temp = file;
+  temp += ".tmp-" + std::to_string(std::random_device{}());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << language_choice_code(choice) << '\n';
+    out.close();
+    if (!out) {
+      fs::remove(temp, ec);
+      return Error{temp.string() + ": cannot write"};
+    }
+  }
+  fs::rename(temp, file, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return Error{file.string() + ": " + ec.message()};
+  }
+  return {};
+}
+
+LanguageSetting::LanguageSetting(Language system, fs::path choice_file)
+    : system_(system), file_(std::move(choice_file)), choice_(LanguageChoice::System) {
+  if (file_.empty()) return;
+  if (std::optional<std::string> text = read_small_file(file_)) {
+    saved_ = parse_stored_language_choice(*text);
+    choice_ = saved_.value_or(LanguageChoice::System);
+  }
+}
+
+LanguageChoice LanguageSetting::choice() const {
+  std::lock_guard lock(mutex_);
+  return choice_;
+}
+
+Language LanguageSetting::current() const {
+  std::lock_guard lock(mutex_);
+  return resolve_language(choice_, system_);
+}
+
+Result<void> LanguageSetting::choose(LanguageChoice choice) {
+  // One choice after another: the listener and the file hear them in the order they came.
+  std::lock_guard in_turn(choose_mutex_);
+  Listener listener;
+  Language before, after;
+  bool save = false;
+  {
+    std::lock_guard lock(mutex_);
+    before = resolve_language(choice_, system_);
+    choice_ = choice;
+    after = resolve_language(choice_, system_);
+    save = !file_.empty() && saved_ != choice;
+    listener = listener_;
+  }
+  if (before != after && listener) listener(after);
+  if (!save) return {};
+  Result<void> saved = write_language_choice(file_, choice);
+  std::lock_guard lock(mutex_);
+  saved_ = saved ? std::optional(choice) : std::nullopt;
+  return saved;
+}
+
+void LanguageSetting::set_listener(Listener listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = std::move(listener);
+}
+
+}  // namespace twl
