@@ -17,6 +17,8 @@ run_packages=(
   # run.sh's private desktop when there is no display, its screenshot and its probe listener
   xvfb openbox trayer xcompmgr dbus x11-utils x11-xserver-utils xdotool imagemagick python3
   fonts-noto-cjk fonts-noto-color-emoji
+  # the Chinese locale the private desktop runs the program in
+  locales
 )
 test_packages=(
   clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
@@ -53,6 +55,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
+fi
+
+# The private desktop (tests/gui/desktop_env.sh) runs the program with LC_ALL=zh_CN.UTF-8, so that
+# its texts are the Chinese ones the tests expect; the toolkit warns on a locale the C library
+# lacks.
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+  echo "setup: generating the zh_CN.UTF-8 locale"
+  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
+  # Listed in locale.gen, so that a later locale-gen keeps it.
+  $sudo sed -i 's/^# *\(zh_CN\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'zh_CN\.UTF-8 UTF-8' /etc/locale.gen ||
+    echo 'zh_CN.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
 fi
 
 # The pages' packages, exactly as locked (every part builds the pages).

@@ -8,6 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 export TWL_PROBE_ENDPOINT=127.0.0.1:9
+# The fallback app name is checked in Chinese: no saved choice, a Chinese system.
+export XDG_CONFIG_HOME=$runtime/config LC_ALL=zh_CN.UTF-8
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus
 bus="" daemon="" tool=""
 stop() {  # stop PID...: by process id only

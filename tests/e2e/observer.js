@@ -89,5 +89,17 @@
     }
   }
 
+  // A host event of the developer session stands in for the panel's language setting: the choice
+  // kept in the panel's store, as the panel keeps it, and given to the host.
+  if (!widget) {
+    window.__TWL__.listen('test-set-language', ({ choice }) => {
+      localStorage.setItem('twl_language', choice)
+      window.__TWL__.invoke('set_language', { choice }).then(
+        () => say('set-language', choice),
+        (e) => say('set-language', `error ${e}`),
+      )
+    })
+  }
+
   setInterval(widget ? island : panel, 100)
 })()

@@ -36,6 +36,11 @@ desktop_start() {
   export TWL_NETEASE_DEFAULT_COVER=http://127.0.0.1:9/cover.jpg TWL_DEEZER_URL=http://127.0.0.1:9
   export TWL_RELEASE_URL=http://127.0.0.1:9/release
   export NO_AT_BRIDGE=1 GTK_A11Y=none
+  # The program's texts are checked in Chinese: its language follows LC_ALL first. The locale
+  # itself comes from scripts/setup.sh (without it the toolkit warns and falls back to C).
+  locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8' ||
+    { echo "desktop: no zh_CN.UTF-8 locale (scripts/setup.sh makes it)" >&2; return 1; }
+  export LC_ALL=zh_CN.UTF-8
 
   local fifo=$desktop_root/displayfd
   mkfifo "$fifo"

@@ -21,6 +21,9 @@ export function installFakeHost(config) {
     force_window_topmost: () => null,
     is_widget_visible: () => true,
     set_window_bounds: () => null,
+    // The pages' own texts are checked in Chinese, as a Chinese system shows them.
+    get_system_language: () => 'zh-CN',
+    set_language: () => null,
     app_version: () => '2.3.9',
     autostart_is_enabled: () => false,
     autostart_enable: () => null,

@@ -12,6 +12,8 @@ export interface NotificationInfo {
   aumid: string
 }
 export type MediaAction = 'play_pause' | 'prev' | 'next'
+export type LanguageCode = 'zh-CN' | 'en'
+export type LanguageChoice = 'system' | LanguageCode
 
 export const getNetworkStats = () => invoke<NetworkStats>('get_network_stats')
 export const getNetworkLatency = () => invoke<number>('get_network_latency')
@@ -34,3 +36,6 @@ export const forceWindowTopmost = () => invoke<null>('force_window_topmost')
 export const isWidgetVisible = () => invoke<boolean>('is_widget_visible')
 export const setWindowBounds = (x: number, y: number, width: number, height: number) =>
   invoke<null>('set_window_bounds', { x, y, width, height })
+// The system's language, not the choice: a 'system' choice resolves to it.
+export const getSystemLanguage = () => invoke<LanguageCode>('get_system_language')
+export const setLanguage = (choice: LanguageChoice) => invoke<null>('set_language', { choice })
