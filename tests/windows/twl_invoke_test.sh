@@ -64,5 +64,21 @@ TWL_PROBE_ENDPOINT=127.0.0.1:$closed_port expect 1 '^Timeout$' err -- get_networ
 # An invalid setting counts as unreachable, never as the built-in address.
 TWL_PROBE_ENDPOINT=not-an-endpoint expect 1 '^Timeout$' err -- get_network_latency
 
+# The user's display language, which Wine takes from the locale it runs in.
+LC_ALL=C.UTF-8 expect 0 '^"en"$' out -- get_system_language
+LC_ALL=zh_CN.UTF-8 expect 0 '^"zh-CN"$' out -- get_system_language
+# The choice is kept in %APPDATA%, a later one written over the earlier; a wrong one is refused.
+expect 0 '^null$' out -- set_language '{"choice":"en"}'
+expect 0 '^null$' out -- set_language '{"choice":"zh-CN"}'
+expect 1 'choice' err -- set_language '{"choice":"fr"}'
+kept=$(find "${WINEPREFIX:?}/drive_c/users" -path '*/AppData/Roaming/app.tidewell.island/language')
+if [ "$(tr -d '\r\n' <"$kept" 2>/dev/null)" = zh-CN ] &&
+  [ "$(find "$(dirname "$kept")" -type f | wc -l)" = 1 ]; then
+  echo "ok: the choice is kept alone in $kept"
+else
+  echo "FAIL: the kept choice: '$kept' holds '$(cat "$kept" 2>/dev/null)'"
+  failures=$((failures + 1))
+fi
+
 [ "$failures" = 0 ] && echo "twl-invoke.exe: all checks passed"
 exit "$failures"

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "core/app_metadata.h"
 #include "platform/windows/gui/native_popup_menu.h"
 #include "platform/windows/gui/window_geometry.h"
 #include "platform/windows/gui/window_styles.h"

@@ -397,7 +397,7 @@ TEST_F(Win32ShellTest, TrayReportsLeftClicksAndQuitAndGoesWithTheShell) {
 
 // New texts retitle the windows and relabel the tray that exist, and reach those made later.
 TEST_F(Win32ShellTest, NewTextsRetitleTheWindowsAndRelabelTheTrayAtOnce) {
-  auto title = [this](std::string_view label) {
+  auto title = [this](const std::string& label) {
     wchar_t text[64] = {};
     GetWindowTextW(window(label), text, 64);
     return utf8_from_wide(text);
