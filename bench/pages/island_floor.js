@@ -20,6 +20,7 @@
     window_inner_size: () => ({ width: innerWidth, height: innerHeight }),
     window_scale_factor: () => 1,
     is_widget_visible: () => true,
+    get_system_language: () => 'zh-CN',
   };
   const invoke = (name) => Promise.resolve(name in answers ? answers[name]() : null);
   const listen = () => () => {};
