@@ -16,6 +16,9 @@ export function installFakeHost(config) {
     get_random_cover_url: () => 'data:image/svg+xml,' + encodeURIComponent('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#e07a5f"/><rect width="4" height="4" fill="#3d405b"/></svg>'),
     control_system_media: () => null,
     set_target_player: () => null,
+    // The scenarios read the pages' Chinese texts unless a test sets another system language.
+    get_system_language: () => config.systemLanguage ?? 'zh-CN',
+    set_language: () => null,
     fetch_latest_notification: () => null,
     start_island_animation: () => null,
     force_window_topmost: () => null,

@@ -24,11 +24,13 @@ export const tests = {
     is(await p.page.evaluate(() => window.__fake.listening('control-music-ctl')), 1)
     is(await p.page.evaluate(() => window.__fake.listening('island-resize')), 0)
     await p.run(149)
-    eq(await p.names(), [])
+    // The language is asked before the page mounts.
+    eq(await p.names(), ['get_system_language'])
     await p.run(1)
     eq(
       (await p.calls()).map((c) => [c.name, c.args]),
       [
+        ['get_system_language', {}],
         ['window_current_monitor', {}],
         ['window_set_size', { width: 225, height: 51 }],
         ['window_inner_size', {}],

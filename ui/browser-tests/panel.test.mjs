@@ -47,7 +47,8 @@ const canvasHas = (p, selector, [r, g, b]) =>
 export const tests = {
   async 'with an empty store the panel starts light, opacity 100, black island, NetEase, every switch off'(env) {
     const p = await openPanel(env)
-    eq((await p.calls()).slice(0, 2).map((c) => [c.name, c.args]), [
+    eq((await p.calls()).slice(0, 3).map((c) => [c.name, c.args]), [
+      ['get_system_language', {}],
       ['set_target_player', { player: 'netease' }],
       ['app_version', {}],
     ])

@@ -21,6 +21,10 @@ export const fetchMusicInfo = () => invoke<TrackInfo>('fetch_netease_music_info'
 export const getRandomCoverUrl = (songName: string, artistName: string) =>
   invoke<string>('get_random_cover_url', { songName, artistName })
 export const controlSystemMedia = (action: MediaAction) => invoke<null>('control_system_media', { action })
+export type LanguageCode = 'zh-CN' | 'en'
+export type LanguageChoice = 'system' | LanguageCode
+export const getSystemLanguage = () => invoke<LanguageCode>('get_system_language')
+export const setLanguage = (choice: LanguageChoice) => invoke<null>('set_language', { choice })
 export const setTargetPlayer = (player: string) => invoke<null>('set_target_player', { player })
 export const fetchLatestNotification = () => invoke<NotificationInfo | null>('fetch_latest_notification')
 export const startIslandAnimation = (args: {

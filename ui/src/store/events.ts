@@ -14,6 +14,7 @@ export const EVENTS = {
   islandVisibility: 'control-island-visibility',
   islandStatusSync: 'island-status-sync',
   openSettingsPanel: 'open-settings-panel',
+  language: 'control-language',
 } as const
 
 export const HOST_EVENTS = {
