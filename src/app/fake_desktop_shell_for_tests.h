@@ -51,6 +51,11 @@ class FakeDesktopShell final : public DesktopShell {
     int s = at(label).scale;
     return MonitorArea{0, 0, screen.width * s, screen.height * s, s};
   }
+  // Stubs: one primary monitor the size of the screen, no changes reported.
+  std::vector<MonitorArea> monitors() override {
+    return {MonitorArea{0, 0, screen.width, screen.height, 1, true}};
+  }
+  void set_monitors_changed_handler(std::function<void()>) override {}
   LogicalSize inner_size(std::string_view label) override { return at(label).size; }
   LogicalSize screen_size(std::string_view) override { return screen; }
   void resize(std::string_view label, LogicalSize size) override {
