@@ -20,7 +20,7 @@ describe('player display names', () => {
 
   it('writes the idle line', () => {
     expect(idleLine('Spotify', zh)).toBe('未在播放歌曲 - Spotify')
-    expect(idleLine('Spotify', en)).toBe('Not playing - Spotify')
+    expect(idleLine('Spotify', en)).toBe('Idle - Spotify')
   })
 })
 
@@ -37,7 +37,7 @@ describe('music view texts', () => {
 
   it('words of its own follow the language; the track does not', () => {
     expect(musicTexts({ track: null, last: null, player: 'qqmusic' }, en)).toEqual({
-      lineText: 'Not playing - QQ Music',
+      lineText: 'Idle - QQ Music',
       title: 'Not playing',
       artist: 'QQ Music',
     })
