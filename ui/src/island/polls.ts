@@ -131,7 +131,7 @@ export function createPolls(ctx: PollContext) {
     }
     const title = String(track[0] ?? '')
     const artist = String(track[1] ?? '')
-    music.last = { title, artist }
+    if (music.last?.title !== title || music.last.artist !== artist) music.last = { title, artist }
     const key = trackKey(title, artist)
     if (key !== music.track) {
       music.track = key
