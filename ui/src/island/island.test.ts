@@ -2,7 +2,7 @@ import { nextTick } from 'vue'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { KEYS } from '../store/settings'
 import { createIsland, LATENCY_POLL_MS } from './island'
-import { withFakeClock } from './testFixture'
+import { withFakeClock, zh } from './testFixture'
 
 const ANSWERS: Record<string, unknown> = {
   get_network_stats: [1000, 1000],
@@ -75,7 +75,7 @@ describe('island teardown', () => {
 
   it('stopping the island ends every timer, watcher and listener', async () => {
     const page = fakePage(BUSY)
-    const island = createIsland()
+    const island = createIsland(zh)
     void island.start()
     await vi.advanceTimersByTimeAsync(LATENCY_POLL_MS + 100)
     // Running: polls reach the host, the page and host events are heard, a message takes the capsule.
@@ -104,7 +104,7 @@ describe('island teardown', () => {
 
   it('an island dropped while it docks starts nothing afterwards', async () => {
     const page = fakePage(BUSY)
-    const island = createIsland()
+    const island = createIsland(zh)
     void island.start()
     island.stop()
     await vi.advanceTimersByTimeAsync(60_000)
