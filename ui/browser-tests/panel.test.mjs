@@ -100,6 +100,7 @@ export const tests = {
     yes((await p.text('.opacity-row .desc')).includes('(100%)'))
     is(await p.text('.subtitle'), 'TWL 桌面灵动岛组件 v2.3.9')
     is(await p.text('.footer-version'), 'TWLPRO v2.3.9')
+    is(await p.text('.notice'), '由 Tidewell Studio 用心制作')
     is(await p.text('.status-badge'), '已开启') // the probe's first answer was true
     is(await p.text('.update-link'), '检查更新')
     await openIslandSettings(p)
