@@ -86,7 +86,7 @@ const scenarios = {
   } },
 }
 
-// The main panel at its window's size (700 × 550), in both themes.
+// The main panel at its window's size (700 × 550), in both themes, in Chinese and in English.
 const WEEK = () => {
   const stats = {}
   const today = new Date('2025-03-01T08:00:00Z')
@@ -134,17 +134,18 @@ const panelScenarios = {
 }
 
 async function panelShots(env) {
+  for (const [language, prefix] of [['zh-CN', 'panel'], ['en', 'panel-en']])
   for (const theme of ['light', 'dark']) {
     for (const [name, act] of Object.entries(panelScenarios)) {
       const p = await openPage(env, {
         path: '/',
         viewport: { width: 700, height: 550 },
-        storage: { twl_theme_mode: theme, twl_traffic_stats: WEEK(), twl_music_ctrl: 'true' },
+        storage: { twl_theme_mode: theme, twl_traffic_stats: WEEK(), twl_music_ctrl: 'true', twl_language: language },
         handlers: { get_network_stats: (a, n) => [1e9 + n * 1.6e6 + Math.round(Math.sin(n) * 6e5), 5e8 + n * 52000] },
       })
       await p.run(16000)
       await act(p)
-      await p.page.screenshot({ path: join(OUT, `panel-${theme}-${name}.png`), animations: 'disabled' })
+      await p.page.screenshot({ path: join(OUT, `${prefix}-${theme}-${name}.png`), animations: 'disabled' })
       const errors = p.logs.filter((l) => l.type === 'pageerror')
       if (errors.length) console.log(name, theme, errors)
       await p.close()
