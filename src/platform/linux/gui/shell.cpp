@@ -355,6 +355,15 @@ std::optional<MonitorArea> GtkShell::monitor_of(std::string_view label) {
                      scale};
 }
 
+std::vector<MonitorArea> GtkShell::monitors() {
+  return read_monitors(gdk_display_get_default());
+}
+
+void GtkShell::set_monitors_changed_handler(std::function<void()> handler) {
+  monitor_watch_.reset();
+  monitor_watch_ = std::make_unique<MonitorWatch>(gdk_display_get_default(), std::move(handler));
+}
+
 LogicalSize GtkShell::inner_size(std::string_view label) {
   int width = 0, height = 0;
   if (GtkWindow* w = window(label)) gtk_window_get_size(w, &width, &height);

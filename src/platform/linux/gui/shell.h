@@ -13,6 +13,7 @@
 
 #include "core/developer_switches.h"
 #include "platform/desktop_shell.h"
+#include "platform/linux/gui/monitor_watch.h"
 
 namespace twl {
 
@@ -51,6 +52,8 @@ class GtkShell final : public DesktopShell {
   void set_above(std::string_view label, bool above) override;
   int scale(std::string_view label) override;
   std::optional<MonitorArea> monitor_of(std::string_view label) override;
+  std::vector<MonitorArea> monitors() override;
+  void set_monitors_changed_handler(std::function<void()> handler) override;
   LogicalSize inner_size(std::string_view label) override;
   LogicalSize screen_size(std::string_view label) override;
   void resize(std::string_view label, LogicalSize size) override;
@@ -83,6 +86,7 @@ class GtkShell final : public DesktopShell {
   WebKitWebView* first_view_ = nullptr;
   // Stable addresses: signal handlers hold them.
   std::list<ShellWindow> windows_;
+  std::unique_ptr<MonitorWatch> monitor_watch_;
 };
 
 }  // namespace twl

@@ -67,6 +67,9 @@ class Win32Shell final : public DesktopShell {
   void set_above(std::string_view label, bool above) override;
   int scale(std::string_view label) override;
   std::optional<MonitorArea> monitor_of(std::string_view label) override;
+  // Stand-ins so this backend builds; its monitor list and change notices come separately.
+  std::vector<MonitorArea> monitors() override { return {}; }
+  void set_monitors_changed_handler(std::function<void()>) override {}
   LogicalSize inner_size(std::string_view label) override;
   LogicalSize screen_size(std::string_view label) override;
   void resize(std::string_view label, LogicalSize size) override;
