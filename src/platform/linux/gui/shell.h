@@ -87,6 +87,8 @@ class GtkShell final : public DesktopShell {
   // Stable addresses: signal handlers hold them.
   std::list<ShellWindow> windows_;
   std::unique_ptr<MonitorWatch> monitor_watch_;
+  // The desktop is a Wayland session (the program still talks X11, through XWayland).
+  bool wayland_session_;
 };
 
 }  // namespace twl
