@@ -22,6 +22,7 @@ add_library(twl_core STATIC
   src/core/island_window.cpp
   src/core/island_window_animation.cpp
   src/core/island_window_zorder.cpp
+  src/core/monitor_layout.cpp
   src/core/latency.cpp
   src/core/launch_args.cpp
   src/core/markup_text.cpp

@@ -36,6 +36,8 @@ desktop_start() {
   export TWL_NETEASE_DEFAULT_COVER=http://127.0.0.1:9/cover.jpg TWL_DEEZER_URL=http://127.0.0.1:9
   export TWL_RELEASE_URL=http://127.0.0.1:9/release
   export NO_AT_BRIDGE=1 GTK_A11Y=none
+  # An X11 desktop of its own, even when started from a Wayland session.
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
   local fifo=$desktop_root/displayfd
   mkfifo "$fifo"

@@ -35,6 +35,7 @@ export function installFakeHost(config) {
     window_restore: () => null,
     window_set_focus: () => null,
     window_current_monitor: () => ({ x: 0, y: 0, width: 1920, height: 1080, scale: window.devicePixelRatio }),
+    window_docking_monitor: () => ({ x: 0, y: 0, width: 1920, height: 1080, scale: window.devicePixelRatio }),
     window_scale_factor: () => window.devicePixelRatio,
     window_inner_size: () => ({
       width: Math.round(window.innerWidth * window.devicePixelRatio),

@@ -12,7 +12,7 @@ const ANSWERS: Record<string, unknown> = {
   fetch_netease_music_info: ['歌', '人', true],
   get_random_cover_url: '',
   fetch_latest_notification: null,
-  window_current_monitor: { x: 0, y: 0, width: 1920, height: 1080, scale: 1 },
+  window_docking_monitor: { x: 0, y: 0, width: 1920, height: 1080, scale: 1 },
   window_inner_size: { width: 200, height: 40 },
 }
 
@@ -112,5 +112,41 @@ describe('island teardown', () => {
     expect(page.listening()).toBe(0)
     expect(page.domListeners.size).toBe(0)
     expect(vi.getTimerCount()).toBe(0)
+  })
+})
+
+describe('island docking across monitor changes', () => {
+  withFakeClock()
+  beforeEach(() => vi.spyOn(console, 'error').mockImplementation(() => {}))
+
+  const press = (x: number) => ({ button: 0, clientX: x, clientY: 10, target: null }) as unknown as MouseEvent
+  const placements = (commands: string[]) =>
+    commands.filter((c) => c === 'window_docking_monitor' || c === 'window_set_position')
+
+  it.each([
+    ['at the top centre', {}],
+    ['on the taskbar', { [KEYS.pinTaskbar]: 'true' }],
+  ])('a docked island %s docks again on the docking monitor; a dragged one stays', async (_, settings) => {
+    const page = fakePage(settings)
+    const island = createIsland()
+    void island.start()
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(placements(page.commands)).toEqual(['window_docking_monitor', 'window_set_position'])
+    expect(page.commands).not.toContain('window_current_monitor')
+
+    page.commands.length = 0
+    page.fire('monitors-changed', null)
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(placements(page.commands)).toEqual(['window_docking_monitor', 'window_set_position'])
+
+    if (settings[KEYS.pinTaskbar]) return island.stop() // a pinned island never drags
+    island.onPress(press(10))
+    island.onMove(press(60))
+    expect(page.commands).toContain('window_start_drag')
+    page.commands.length = 0
+    page.fire('monitors-changed', null)
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(placements(page.commands)).toEqual([])
+    island.stop()
   })
 })

@@ -82,10 +82,14 @@ function setUpIsland(inScope: InScope, t: Translate) {
 
   // ---- placement ---------------------------------------------------------------------------
   const currentSize = () => resize.currentSize.value
-  const dockTop = () => dockTopCentre((ms) => timers.wait(ms), currentSize)
-  const dockBottom = () => dockTaskbar((ms) => timers.wait(ms), currentSize)
+  // Docked until the user drags it away; a docked island docks again when the monitors change.
+  let docked = true
+  const dockTop = () => ((docked = true), dockTopCentre((ms) => timers.wait(ms), currentSize))
+  const dockBottom = () => ((docked = true), dockTaskbar((ms) => timers.wait(ms), currentSize))
 
-  const gestures = useGestures(readonly(reactive({ ...toRefs(s), dragLock: resize.dragLock })), expansion)
+  const gestures = useGestures(readonly(reactive({ ...toRefs(s), dragLock: resize.dragLock })), expansion, () => {
+    docked = false
+  })
   const menu = useIslandMenu(s, { say, dockTop, hide }, t)
 
   // ---- page and host events ----------------------------------------------------------------
@@ -124,6 +128,10 @@ function setUpIsland(inScope: InScope, t: Translate) {
       if (enabled === undefined) return
       s.pinned = enabled
       void (enabled ? dockBottom() : dockTop())
+    })
+    // The host already keeps a dragged island wholly on a monitor.
+    on(HOST_EVENTS.monitorsChanged, () => {
+      if (docked) void (s.pinned ? dockBottom() : dockTop())
     })
     on(EVENTS.msgMode, visibility.onMsgMode)
     on(EVENTS.rotationMode, (p) => {

@@ -21,6 +21,7 @@ export const HOST_EVENTS = {
   islandResize: 'island-resize',
   systemEvent: 'system-event',
   batteryEvent: 'battery-event',
+  monitorsChanged: 'monitors-changed',
 } as const
 
 /** Sends one page event; failures are logged, never thrown, so a setting change is never lost. */
