@@ -23,6 +23,7 @@ add_library(twl_core STATIC
   src/core/island_window.cpp
   src/core/island_window_animation.cpp
   src/core/island_window_zorder.cpp
+  src/core/monitor_layout.cpp
   src/core/latency.cpp
   src/core/language.cpp
   src/core/launch_args.cpp

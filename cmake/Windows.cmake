@@ -29,6 +29,7 @@ add_library(twl_windows STATIC
   src/platform/windows/com_for_thread.cpp
   src/platform/windows/core_audio_master_volume.cpp
   src/platform/windows/eigen_complex_fft.cpp
+  src/platform/windows/gui/display_changes.cpp
   src/platform/windows/gui/native_popup_menu.cpp
   src/platform/windows/gui/ui_thread_queue.cpp
   src/platform/windows/gui/win32_shell.cpp
@@ -99,6 +100,16 @@ if(BUILD_TESTING)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
                    $<TARGET_FILE:twl_windows_tests>)
   set_tests_properties(windows_under_wine PROPERTIES LABELS windows TIMEOUT 360
+                       RESOURCE_LOCK desktop)
+
+  # The monitor cases again in a Wine virtual desktop, whose resolution can change (the plain
+  # display above has one mode, so there the change case skips).
+  add_test(NAME windows_monitors_under_wine
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   ${CMAKE_SOURCE_DIR}/tests/windows/in_virtual_desktop.sh
+                   $<TARGET_FILE:twl_windows_tests>
+                   --gtest_filter=Win32ShellTest.*Monitor*:Win32ShellTest.*Resolution*)
+  set_tests_properties(windows_monitors_under_wine PROPERTIES LABELS windows TIMEOUT 180
                        RESOURCE_LOCK desktop)
 
   # twl-invoke.exe as scripts use it, its latency probe at loopback listeners.

@@ -17,6 +17,7 @@
     get_random_cover_url: () => '',
     get_audio_spectrum: () => tone.map((b) => b + Math.random() * 0.004),
     window_current_monitor: () => ({ x: 0, y: 0, width: screen.width, height: screen.height, scale: 1 }),
+    window_docking_monitor: () => ({ x: 0, y: 0, width: screen.width, height: screen.height, scale: 1 }),
     window_inner_size: () => ({ width: innerWidth, height: innerHeight }),
     window_scale_factor: () => 1,
     is_widget_visible: () => true,

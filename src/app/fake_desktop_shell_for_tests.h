@@ -21,6 +21,8 @@ class FakeDesktopShell final : public DesktopShell {
 
   std::map<std::string, Window, std::less<>> windows;
   LogicalSize screen{1280, 800};
+  std::vector<MonitorArea> monitor_list{{0, 0, 1280, 800, 1, true}};
+  std::function<void()> monitors_changed;
   std::vector<std::string> calls;
   MessageHandler handler;
   std::optional<TrayHandlers> tray;
@@ -55,6 +57,10 @@ class FakeDesktopShell final : public DesktopShell {
   std::optional<MonitorArea> monitor_of(std::string_view label) override {
     int s = at(label).scale;
     return MonitorArea{0, 0, screen.width * s, screen.height * s, s};
+  }
+  std::vector<MonitorArea> monitors() override { return monitor_list; }
+  void set_monitors_changed_handler(std::function<void()> handler) override {
+    monitors_changed = std::move(handler);
   }
   LogicalSize inner_size(std::string_view label) override { return at(label).size; }
   LogicalSize screen_size(std::string_view) override { return screen; }

@@ -13,7 +13,9 @@
 #include "core/async_runtime.h"
 #include "core/dispatcher.h"
 #include "core/event_emitter.h"
+#include "core/guarded.h"
 #include "core/island_window_animation.h"
+#include "core/monitor_layout.h"
 #include "core/notification.h"
 #include "core/spectrum_levels.h"
 #include "core/target_player.h"
@@ -51,6 +53,9 @@ class Host {
   SpectrumLevels spectrum;
   NotificationListener notifications;
   IslandAnimations island_animations;
+  // The desktop's monitors, physical pixels, as last told by the shell (follow_monitor_change);
+  // empty without a shell.
+  Guarded<std::vector<MonitorRect>> display_monitors;
   // The latency probes, one after another; a few may wait, more are answered "Timeout" at once.
   AsyncRuntime probes{1, max_queued_probes};
   // The commands' workers.

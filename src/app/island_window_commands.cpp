@@ -6,6 +6,7 @@
 #include "core/event_names.h"
 #include "core/island_window_animation.h"
 #include "core/island_window_zorder.h"
+#include "core/monitor_layout.h"
 
 namespace twl {
 namespace {
@@ -79,14 +80,42 @@ Answer start_island_animation(Host& host, const Args& args, const CallContext& c
   return Answer::success(nullptr);
 }
 
+// The full rectangle of the monitor the island is on, when both are known.
+std::optional<ScreenRect> island_monitor(Host& host, NativeWindow window) {
+  if (window == 0) return std::nullopt;
+  std::optional<WindowFrame> frame = host.window_control->read_frame(window);
+  if (!frame) return std::nullopt;
+  return host.display_monitors.with([&](const std::vector<MonitorRect>& monitors) {
+    std::optional<std::size_t> index = monitor_of_rect(frame->outer, monitors);
+    return index ? std::optional<ScreenRect>(monitors[*index].area) : std::nullopt;
+  });
+}
+
 Answer force_window_topmost(Host& host) {
   if (!host.windows() || !host.window_control) return Answer::success(nullptr);
-  if (!should_raise_island(host.window_control->foreground_window())) {
+  NativeWindow window = island_window(host);
+  if (!should_raise_island(host.window_control->foreground_window(),
+                           island_monitor(host, window))) {
     return Answer::success(nullptr);
   }
-  NativeWindow window = island_window(host);
   if (window != 0) host.window_control->raise_topmost(window);
   return Answer::success(nullptr);
+}
+
+void follow_monitor_change(Host& host, std::vector<MonitorRect> monitors, bool announce) {
+  host.display_monitors.with([&](std::vector<MonitorRect>& kept) { kept = monitors; });
+  if (!announce) return;
+  NativeWindow window = host.window_control ? island_window(host) : 0;
+  std::optional<WindowFrame> frame =
+      window != 0 ? host.window_control->read_frame(window) : std::nullopt;
+  if (frame) {
+    if (std::optional<FrameRect> to = keep_on_a_monitor(frame->outer, monitors)) {
+      // A resize still running grows from the new place, not back on the old monitor.
+      host.island_animations.anchor.shift(to->x - frame->outer.left, to->y - frame->outer.top);
+      host.window_control->move_resize(window, frame->insets, *to);
+    }
+  }
+  host.events.emit(event_names::monitors_changed, nullptr);
 }
 
 Answer is_widget_visible(Host& host) {

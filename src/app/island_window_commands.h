@@ -15,4 +15,10 @@ Answer force_window_topmost(Host& host);
 Answer is_widget_visible(Host& host);
 Answer set_window_bounds(Host& host, const Args& args);
 
+// The monitors changed (UI thread): keeps the new list for the topmost rule, moves the island
+// wholly onto a monitor when it no longer is on one (a running resize follows it), and tells the
+// pages with "monitors-changed" so a docked island docks again. `announce` false only records
+// the list (at start).
+void follow_monitor_change(Host& host, std::vector<MonitorRect> monitors, bool announce = true);
+
 }  // namespace twl

@@ -115,6 +115,54 @@ TEST(IslandWindowCommands, AnimationUsesScaleOneWhenUnknownAndSendsOneResize) {
   EXPECT_EQ(f.control->moves.back(), (FrameRect{576 - 160, 100, 319, 113}));
 }
 
+TEST(IslandWindowCommands, AFullScreenWindowOnAnotherMonitorLeavesTheIslandOnTop) {
+  Fixture f;
+  f.host.attach_windows(f.registry);
+  f.registry.windows["widget"] = 42;
+  const ScreenRect first{0, 0, 1920, 1080}, second{1920, 0, 3840, 1080};
+  follow_monitor_change(f.host, {{first, true}, {second, false}}, false);
+  f.control->foreground = ForegroundWindow{ForegroundKind::Other, second, second};
+  f.control->frame = WindowFrame{{885, 12, 1035, 46}, {}};
+  force_window_topmost(f.host);
+  EXPECT_EQ(f.control->raised, std::vector<NativeWindow>{42}) << "video on the other monitor";
+  f.control->frame = WindowFrame{{2800, 12, 2950, 46}, {}};
+  force_window_topmost(f.host);
+  EXPECT_EQ(f.control->raised.size(), 1u) << "video on the island's own monitor";
+  f.control->frame.reset();
+  force_window_topmost(f.host);
+  EXPECT_EQ(f.control->raised.size(), 1u) << "island's monitor unknown: as on one monitor";
+  EXPECT_TRUE(f.events.empty()) << "recording the list at start tells no page";
+}
+
+TEST(IslandWindowCommands, AMonitorChangeKeepsTheIslandWhollyOnAMonitorAndTellsThePages) {
+  const ScreenRect first{0, 0, 1920, 1080}, second{1920, 0, 3840, 1080};
+  struct Case {
+    const char* name;
+    ScreenRect island;
+    std::vector<MonitorRect> monitors;
+    std::vector<FrameRect> moves;  // client rectangles (the fake takes the frame off)
+  };
+  const std::vector<Case> cases = {
+      {"still on its monitor", {2500, 300, 2802, 370}, {{first, true}, {second, false}}, {}},
+      {"its monitor removed", {2500, 300, 2802, 370}, {{first, true}}, {{1618, 300, 300, 68}}},
+      {"monitors unknown", {2500, 300, 2802, 370}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.host.attach_windows(f.registry);
+    f.registry.windows["widget"] = 42;
+    f.control->frame = WindowFrame{c.island, {1, 1, 1, 1}};
+    follow_monitor_change(f.host, c.monitors);
+    EXPECT_EQ(f.control->moves, c.moves) << c.name;
+    EXPECT_EQ(f.events, std::vector<std::string>{"monitors-changed null"}) << c.name;
+  }
+  // Without the island's window the pages are still told.
+  Fixture f;
+  follow_monitor_change(f.host, {{first, true}});
+  EXPECT_TRUE(f.control->moves.empty());
+  EXPECT_EQ(f.events, std::vector<std::string>{"monitors-changed null"});
+}
+
 TEST(IslandWindowCommands, TopmostFollowsTheForegroundRuleAndBoundsPassUnchanged) {
   Fixture f;
   f.host.attach_windows(f.registry);

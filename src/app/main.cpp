@@ -10,6 +10,7 @@
 #include "app/backends.h"
 #include "app/background_threads.h"
 #include "app/host.h"
+#include "app/island_window_commands.h"
 #include "app/shell_facilities.h"
 #include "app/startup.h"
 #include "core/bridge_router.h"
@@ -98,10 +99,14 @@ int main(int argc, char** argv) {
       [&router](const twl::PageMessage& message, twl::Dispatcher::Reply reply) {
         router.route(message, std::move(reply));
       });
+  desktop.set_monitors_changed_handler([&host, &desktop] {
+    twl::follow_monitor_change(host, twl::monitor_rects(desktop.monitors()));
+  });
   for (const twl::WindowStart& start : twl::window_start_plan(twl::started_at_logon(args)))
     if (twl::Result<void> made = desktop.create_window_with_start(start.row, start.page); !made)
       exit_with(made.error().message);
   host.attach_windows(desktop);
+  twl::follow_monitor_change(host, twl::monitor_rects(desktop.monitors()), false);
   // Host events come from any thread; the pages are reached on the UI thread, in order.
   host.events.set_sink([&desktop](const std::string& event, const std::string& payload) {
     desktop.post([&desktop, event, payload] { desktop.deliver(event, payload); });

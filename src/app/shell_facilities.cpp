@@ -7,9 +7,26 @@
 #include "core/window_labels.h"
 
 namespace twl {
+
+std::vector<MonitorRect> monitor_rects(std::span<const MonitorArea> monitors) {
+  std::vector<MonitorRect> rects;
+  rects.reserve(monitors.size());
+  for (const MonitorArea& m : monitors)
+    rects.push_back({{m.x, m.y, m.x + m.width, m.y + m.height}, m.primary});
+  return rects;
+}
+
 namespace {
 
 using Reply = Dispatcher::Reply;
+
+Json monitor_json(const MonitorArea& area) {
+  return Json{{"x", area.x},
+              {"y", area.y},
+              {"width", area.width},
+              {"height", area.height},
+              {"scale", area.scale}};
+}
 
 // A facility that answers at once.
 Facility now(std::string_view name, std::function<Answer(const Args&, const CallContext&)> run) {
@@ -105,13 +122,13 @@ std::vector<Facility> make_facility_table(DesktopShell& shell, const Autostart& 
   table.push_back(
       on_window(shell, "window_current_monitor", [&shell](const std::string& w, const Args&) {
         auto area = shell.monitor_of(w);
-        if (!area) return Answer::success(nullptr);
-        return Answer::success(Json{{"x", area->x},
-                                    {"y", area->y},
-                                    {"width", area->width},
-                                    {"height", area->height},
-                                    {"scale", area->scale}});
+        return Answer::success(area ? monitor_json(*area) : Json(nullptr));
       }));
+  table.push_back(now("window_docking_monitor", [&shell](const Args&, const CallContext&) {
+    const std::vector<MonitorArea> monitors = shell.monitors();
+    std::optional<std::size_t> docking = docking_monitor(monitor_rects(monitors));
+    return Answer::success(docking ? monitor_json(monitors[*docking]) : Json(nullptr));
+  }));
   table.push_back(on_window(
       shell, "window_scale_factor",
       [&shell](const std::string& w, const Args&) { return Answer::success(shell.scale(w)); }));

@@ -72,6 +72,31 @@ TEST_F(ShellFacilitiesTest, WindowOperationsTargetTheCallerOrTheNamedWindow) {
   EXPECT_EQ(call("window_list"), R"(ok ["main"])");
 }
 
+TEST_F(ShellFacilitiesTest, DockingMonitorIsThePrimaryWhateverWindowAsks) {
+  struct Case {
+    const char* name;
+    std::vector<MonitorArea> monitors;
+    const char* answer;
+  };
+  const std::vector<Case> cases = {
+      {"one monitor",
+       {{0, 0, 1280, 800, 1, true}},
+       R"(ok {"x":0,"y":0,"width":1280,"height":800,"scale":1})"},
+      {"primary second",
+       {{0, 0, 1920, 1080, 1, false}, {1920, -200, 2560, 1440, 2, true}},
+       R"(ok {"x":1920,"y":-200,"width":2560,"height":1440,"scale":2})"},
+      {"none marked",
+       {{-1920, 0, 1920, 1080, 1, false}, {0, 0, 1280, 800, 1, false}},
+       R"(ok {"x":-1920,"y":0,"width":1920,"height":1080,"scale":1})"},
+      {"no monitor", {}, "ok null"},
+  };
+  for (const Case& c : cases) {
+    shell_.monitor_list = c.monitors;
+    EXPECT_EQ(call("window_docking_monitor"), c.answer) << c.name;
+    EXPECT_EQ(call("window_docking_monitor", Json::object(), "main"), c.answer) << c.name;
+  }
+}
+
 TEST_F(ShellFacilitiesTest, MenuAnswersWithTheChoiceWhenItCloses) {
   std::string seen = "none";
   Json items =

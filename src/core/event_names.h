@@ -9,9 +9,11 @@ namespace twl::event_names {
 inline constexpr std::string_view island_resize = "island-resize";
 inline constexpr std::string_view system_event = "system-event";
 inline constexpr std::string_view battery_event = "battery-event";
+// Monitors came, went or changed; payload null.
+inline constexpr std::string_view monitors_changed = "monitors-changed";
 
-inline constexpr std::array<std::string_view, 3> host_events{island_resize, system_event,
-                                                             battery_event};
+inline constexpr std::array<std::string_view, 4> host_events{island_resize, system_event,
+                                                             battery_event, monitors_changed};
 
 inline constexpr std::array<std::string_view, 10> page_events{
     "control-island-opacity", "control-island-theme",      "control-music-ctl",

@@ -30,6 +30,20 @@ bool ResizeAnchorState::is_set() const {
   return set_;
 }
 
+void ResizeAnchorState::shift(std::int32_t dx, std::int32_t dy) {
+  std::lock_guard lock(mutex_);
+  if (!set_) return;
+  anchor_.centre_x += dx;
+  anchor_.left += dx;
+  anchor_.top += dy;
+  anchor_.bottom += dy;
+}
+
+ResizeAnchor ResizeAnchorState::current_or(const ResizeAnchor& fallback) const {
+  std::lock_guard lock(mutex_);
+  return set_ ? anchor_ : fallback;
+}
+
 std::chrono::steady_clock::time_point SteadyAnimationClock::now() {
   return std::chrono::steady_clock::now();
 }
@@ -52,10 +66,10 @@ AnimationOutcome run_island_animation(const IslandAnimationPlan& plan,
     if (t / duration >= 1.0) break;
     FrameSize size = spring_frame_size(plan.start_width, plan.start_height, plan.target_width,
                                        plan.target_height, spring_progress(t), plan.scale);
-    sink.place(place_frame(plan.anchor, plan.pinned, size));
+    sink.place(place_frame(anchor.current_or(plan.anchor), plan.pinned, size));
   }
   if (!generation.is_current(plan.id)) return AnimationOutcome::Superseded;
-  sink.place(place_frame(plan.anchor, plan.pinned,
+  sink.place(place_frame(anchor.current_or(plan.anchor), plan.pinned,
                          final_frame_size(plan.target_width, plan.target_height, plan.scale)));
   sink.finished();
   anchor.release(plan.id);

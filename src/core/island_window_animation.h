@@ -33,6 +33,11 @@ class ResizeAnchorState {
   // Clears the anchor when `id` owns it.
   void release(std::uint32_t id);
   bool is_set() const;
+  // Moves a set anchor with the window (the window was moved onto another monitor), so what
+  // still runs and what follows grows from the new place.
+  void shift(std::int32_t dx, std::int32_t dy);
+  // The anchor while set, else `fallback`.
+  ResizeAnchor current_or(const ResizeAnchor& fallback) const;
 
  private:
   mutable std::mutex mutex_;
@@ -78,7 +83,8 @@ class SteadyAnimationClock final : public AnimationClock {
 enum class AnimationOutcome { Finished, Superseded };
 
 // 8 ms frames along the spring until 400 ms, then the final frame snapped to the target, the
-// sink's finished() and the anchor released by its owner. A superseded animation stops at its
+// sink's finished() and the anchor released by its owner. Each frame grows from the anchor as it
+// is then (shift() may move it), the plan's while it is clear. A superseded animation stops at its
 // next check without a final frame.
 AnimationOutcome run_island_animation(const IslandAnimationPlan& plan,
                                       const AnimationGeneration& generation,

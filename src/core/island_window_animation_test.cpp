@@ -129,6 +129,35 @@ TEST(IslandAnimation, ANewerRequestSupersedesAndKeepsGrowingFromTheFirstAnchor) 
   }
 }
 
+TEST(IslandAnimation, AWindowMovedOntoAnotherMonitorMidwayKeepsGrowingFromItsNewPlace) {
+  for (bool pinned : {false, true}) {
+    World world;
+    FakeClock clock;
+    auto plan = world.request(150, 34, 360, 65, pinned, 1.0, {2000, 12, 2150, 46});
+    // Halfway, the window's monitor goes and the window is moved 1000 px left and 20 px up.
+    clock.on_pause = [&](std::chrono::nanoseconds elapsed) {
+      if (elapsed == 200ms) world.anchor.shift(-1000, -20);
+    };
+    ASSERT_EQ(world.run(plan, clock), AnimationOutcome::Finished);
+    const ResizeAnchor moved{plan.anchor.centre_x - 1000, plan.anchor.top - 20,
+                             plan.anchor.left - 1000, plan.anchor.bottom - 20};
+    for (std::size_t i = 0; i < world.sink.frames.size(); ++i) {
+      const FrameRect& f = world.sink.frames[i];
+      const bool after = i + 1 >= 200 / 8;  // frames placed at 200 ms and later
+      const ResizeAnchor& a = after ? moved : plan.anchor;
+      const FrameSize size{f.width, f.height};
+      EXPECT_EQ(f, place_frame(a, pinned, size)) << "pinned " << pinned << " frame " << i;
+    }
+    EXPECT_EQ(world.sink.frames.back(), place_frame(moved, pinned, {360, 65}));
+    EXPECT_FALSE(world.anchor.is_set());
+  }
+  // Between animations there is nothing to move: the next one reads the window afresh.
+  ResizeAnchorState clear;
+  clear.shift(50, 50);
+  EXPECT_FALSE(clear.is_set());
+  EXPECT_EQ(clear.claim({0, 0, 100, 10}, 1), (ResizeAnchor{50, 0, 0, 10}));
+}
+
 TEST(ResizeAnchor, IsSetOnceAndClearedOnlyByItsNewestOwner) {
   ResizeAnchorState anchor;
   EXPECT_EQ(anchor.claim({0, 0, 100, 10}, 5), (ResizeAnchor{50, 0, 0, 10}));

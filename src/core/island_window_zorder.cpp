@@ -11,11 +11,22 @@ ForegroundKind foreground_kind_from_class_name(std::string_view class_name) {
   return ForegroundKind::Other;
 }
 
-bool should_raise_island(const std::optional<ForegroundWindow>& foreground) {
+namespace {
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+bool should_raise_island(const std::optional<ForegroundWindow>& foreground,
+                         const std::optional<ScreenRect>& island_monitor) {
   if (!foreground) return true;
   if (foreground->kind == ForegroundKind::PopupMenu) return false;
   bool full_screen = foreground->rect == foreground->monitor;
-  return !full_screen || foreground->kind == ForegroundKind::Desktop;
+  if (!full_screen || foreground->kind == ForegroundKind::Desktop) return true;
+  // Compared by overlap, not equality: two readings of one monitor may round differently.
+  return island_monitor && !overlap(*island_monitor, foreground->monitor);
 }
 
 std::optional<std::size_t> nearest_monitor(const ScreenRect& window,

@@ -23,8 +23,12 @@ struct ForegroundWindow {
 };
 
 // Nothing in front raises the island; a menu in front leaves it alone; so does a window that
-// covers its monitor exactly, unless that window is the desktop.
-bool should_raise_island(const std::optional<ForegroundWindow>& foreground);
+// covers its monitor exactly, unless that window is the desktop, or unless the island's own
+// monitor (`island_monitor`, its full rectangle) is known and is another one: a full-screen
+// video on one monitor leaves the island on another on top. Monitors that overlap (mirrored
+// ones) count as the same.
+bool should_raise_island(const std::optional<ForegroundWindow>& foreground,
+                         const std::optional<ScreenRect>& island_monitor = std::nullopt);
 
 // The monitor sharing the largest area with `window`; when none overlaps, the closest one (the
 // first on ties). Nothing for an empty list.

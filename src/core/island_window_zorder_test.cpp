@@ -32,6 +32,40 @@ TEST(IslandZOrder, LeavesMenusAndFullScreenAppsAloneAndRaisesOtherwise) {
   for (const Case& c : cases) EXPECT_EQ(should_raise_island(c.foreground), c.raise) << c.name;
 }
 
+TEST(IslandZOrder, AFullScreenWindowLowersTheIslandOnlyOnItsOwnMonitor) {
+  using enum ForegroundKind;
+  constexpr ScreenRect second{1920, 0, 3840, 1080};
+  // The same monitor read through another path, a pixel short after rounding a scale.
+  constexpr ScreenRect primary_rounded{0, 0, 1919, 1080};
+  struct Case {
+    const char* name;
+    std::optional<ForegroundWindow> foreground;
+    std::optional<ScreenRect> island_monitor;
+    bool raise;
+  };
+  const std::vector<Case> cases = {
+      {"full screen on the other monitor", ForegroundWindow{Other, second, second}, primary, true},
+      {"full screen on the island's monitor", ForegroundWindow{Other, primary, primary}, primary,
+       false},
+      {"same monitor, rounded differently", ForegroundWindow{Other, primary, primary},
+       primary_rounded, false},
+      {"mirrored monitors", ForegroundWindow{Other, primary, primary}, ScreenRect{0, 0, 1280, 720},
+       false},
+      {"island's monitor unknown", ForegroundWindow{Other, second, second}, std::nullopt, false},
+      {"monitor left of the primary", ForegroundWindow{Other, left_of_primary, left_of_primary},
+       primary, true},
+      {"menu on the other monitor", ForegroundWindow{PopupMenu, {2000, 10, 2200, 300}, second},
+       primary, false},
+      {"ordinary window on the island's monitor",
+       ForegroundWindow{Other, {10, 10, 900, 700}, primary}, primary, true},
+      {"desktop on the island's monitor", ForegroundWindow{Desktop, primary, primary}, primary,
+       true},
+      {"nothing in front", std::nullopt, primary, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(should_raise_island(c.foreground, c.island_monitor), c.raise) << c.name;
+}
+
 TEST(IslandZOrder, RecognisesMenuAndDesktopClassNamesExactly) {
   using enum ForegroundKind;
   EXPECT_EQ(foreground_kind_from_class_name("#32768"), PopupMenu);

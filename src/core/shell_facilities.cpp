@@ -20,6 +20,7 @@ std::span<const FacilitySpec> shell_facility_specs() {
       {"menu_popup", {{"items", Array}, {"x", Float64}, {"y", Float64}}},
       {"window_list", {}},
       {"window_current_monitor", {label}},
+      {"window_docking_monitor", {}},
       {"window_scale_factor", {label}},
       {"window_inner_size", {label}},
       {"window_set_size", {{"width", Float64}, {"height", Float64}, label}},

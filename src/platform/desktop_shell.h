@@ -25,6 +25,7 @@ namespace twl {
 // A monitor's full rectangle in physical pixels, with its scale.
 struct MonitorArea {
   int x, y, width, height, scale;
+  bool primary = false;
 };
 
 struct MenuEntry {
@@ -63,6 +64,11 @@ class DesktopShell : public WindowRegistry {
   virtual void set_above(std::string_view label, bool above) = 0;
   virtual int scale(std::string_view label) = 0;
   virtual std::optional<MonitorArea> monitor_of(std::string_view label) = 0;
+  // Every monitor, physical pixels, in the system's order; empty when none can be read.
+  virtual std::vector<MonitorArea> monitors() = 0;
+  // Called on the UI thread after monitors were added, removed, moved, rescaled or the primary
+  // changed; one handler, set before the first window is made.
+  virtual void set_monitors_changed_handler(std::function<void()> handler) = 0;
   virtual LogicalSize inner_size(std::string_view label) = 0;
   // The whole screen (every monitor together).
   virtual LogicalSize screen_size(std::string_view label) = 0;

@@ -41,6 +41,8 @@ desktop_start() {
   locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8' ||
     { echo "desktop: no zh_CN.UTF-8 locale (scripts/setup.sh makes it)" >&2; return 1; }
   export LC_ALL=zh_CN.UTF-8
+  # An X11 desktop of its own, even when started from a Wayland session.
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
   local fifo=$desktop_root/displayfd
   mkfifo "$fifo"

@@ -16,14 +16,14 @@ export function installFakeHost(config) {
     get_random_cover_url: () => 'data:image/svg+xml,' + encodeURIComponent('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#e07a5f"/><rect width="4" height="4" fill="#3d405b"/></svg>'),
     control_system_media: () => null,
     set_target_player: () => null,
+    // The scenarios read the pages' Chinese texts unless a test sets another system language.
+    get_system_language: () => config.systemLanguage ?? 'zh-CN',
+    set_language: () => null,
     fetch_latest_notification: () => null,
     start_island_animation: () => null,
     force_window_topmost: () => null,
     is_widget_visible: () => true,
     set_window_bounds: () => null,
-    // The pages' own texts are checked in Chinese, as a Chinese system shows them.
-    get_system_language: () => 'zh-CN',
-    set_language: () => null,
     app_version: () => '2.3.9',
     autostart_is_enabled: () => false,
     autostart_enable: () => null,
@@ -35,6 +35,7 @@ export function installFakeHost(config) {
     window_restore: () => null,
     window_set_focus: () => null,
     window_current_monitor: () => ({ x: 0, y: 0, width: 1920, height: 1080, scale: window.devicePixelRatio }),
+    window_docking_monitor: () => ({ x: 0, y: 0, width: 1920, height: 1080, scale: window.devicePixelRatio }),
     window_scale_factor: () => window.devicePixelRatio,
     window_inner_size: () => ({
       width: Math.round(window.innerWidth * window.devicePixelRatio),

@@ -17,19 +17,21 @@ export const tests = {
     const p = await openPage(env, {
       scale: 1.5,
       handlers: {
-        window_current_monitor: () => ({ x: 0, y: 0, width: 2560, height: 1440, scale: 1.5 }),
+        window_docking_monitor: () => ({ x: 0, y: 0, width: 2560, height: 1440, scale: 1.5 }),
         window_inner_size: () => ({ width: 225, height: 51 }),
       },
     })
     is(await p.page.evaluate(() => window.__fake.listening('control-music-ctl')), 1)
     is(await p.page.evaluate(() => window.__fake.listening('island-resize')), 0)
     await p.run(149)
-    eq(await p.names(), [])
+    // The language is asked before the page mounts.
+    eq(await p.names(), ['get_system_language'])
     await p.run(1)
     eq(
       (await p.calls()).map((c) => [c.name, c.args]),
       [
-        ['window_current_monitor', {}],
+        ['get_system_language', {}],
+        ['window_docking_monitor', {}],
         ['window_set_size', { width: 225, height: 51 }],
         ['window_inner_size', {}],
         ['window_set_position', { x: 1168, y: 18 }],
@@ -51,13 +53,13 @@ export const tests = {
     const p = await openPage(env, {
       scale: 1.5,
       storage: { twl_pin_taskbar: 'true' },
-      handlers: { window_current_monitor: () => ({ x: 0, y: 0, width: 2560, height: 1440, scale: 1.5 }) },
+      handlers: { window_docking_monitor: () => ({ x: 0, y: 0, width: 2560, height: 1440, scale: 1.5 }) },
     })
     await p.run(150)
     eq(
       (await p.calls()).filter((c) => WINDOW_OPS.test(c.name)).map((c) => [c.name, c.args]),
       [
-        ['window_current_monitor', {}],
+        ['window_docking_monitor', {}],
         ['window_set_size', { width: 225, height: 51 }],
         ['window_hide', {}],
         ['window_set_position', { x: 15, y: 1385 }],
@@ -77,10 +79,10 @@ export const tests = {
 
   async 'a missing or failing monitor skips placing but still shows at the top centre'(env) {
     for (const monitor of ['() => null', "() => { throw new Error('no monitor') }"]) {
-      const p = await openPage(env, { handlers: { window_current_monitor: monitor } })
+      const p = await openPage(env, { handlers: { window_docking_monitor: monitor } })
       await p.run(200)
       eq((await p.calls()).filter((c) => WINDOW_OPS.test(c.name)).map((c) => c.name), [
-        'window_current_monitor',
+        'window_docking_monitor',
         'window_show',
         'window_show',
       ])
@@ -265,7 +267,7 @@ export const tests = {
     await choose('reset_position')
     eq((await p.names()).filter((n) => WINDOW_OPS.test(n)).slice(0, 6), [
       'menu_popup',
-      'window_current_monitor',
+      'window_docking_monitor',
       'window_set_size',
       'window_inner_size',
       'window_set_position',

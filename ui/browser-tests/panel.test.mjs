@@ -1,5 +1,6 @@
 // The main panel against the fake host: start-up, the island settings rules, autostart, the update
-// check (answered on loopback), the status card's poll and the statistics it keeps.
+// check (answered on loopback), the status card's poll and the statistics it keeps, the panel in
+// English and its language selector.
 import { openPage } from './harness.mjs'
 import { eq, is, yes } from './assert.mjs'
 
@@ -44,18 +45,62 @@ const canvasHas = (p, selector, [r, g, b]) =>
     [selector, r, g, b],
   )
 
+/**
+ * Every visible text that does not fit: a text outside the box that holds it (cut off, or over its
+ * neighbour), or any element outside the window. Charts draw on canvas and are left out.
+ */
+const misfits = (p) =>
+  p.page.evaluate(() => {
+    const bad = []
+    const name = (el) => el.tagName.toLowerCase() + (el.classList.length ? `.${[...el.classList].join('.')}` : '')
+    const outside = (r, b) => r.left < b.left - 0.5 || r.right > b.right + 0.5 || r.top < b.top - 0.5 || r.bottom > b.bottom + 0.5
+    const view = { left: 0, top: 0, right: innerWidth, bottom: innerHeight }
+    for (const el of document.querySelectorAll('.panel-page *')) {
+      if (el.closest('.sparkline, .week-chart, svg, .red-dot')) continue
+      if (!el.checkVisibility({ visibilityProperty: true, opacityProperty: true })) continue
+      const r = el.getBoundingClientRect()
+      if (r.width > 0 && outside(r, view)) bad.push(`${name(el)} leaves the window`)
+      let box = el
+      while (getComputedStyle(box).display === 'inline') box = box.parentElement
+      for (const node of el.childNodes) {
+        if (node.nodeType !== Node.TEXT_NODE || !node.textContent.trim()) continue
+        const range = document.createRange()
+        range.selectNodeContents(node)
+        if (outside(range.getBoundingClientRect(), box.getBoundingClientRect()))
+          bad.push(`"${node.textContent.trim()}" leaves ${name(box)}`)
+      }
+    }
+    return bad
+  })
+/** The page's visible text with any Chinese left in it (the selector names 简体中文 in its own words). */
+const chineseIn = (p) =>
+  p.page.evaluate(() => (document.body.innerText.replace('简体中文', '').match(/[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]+/g) ?? []))
+/** A fingerprint of what a chart's canvas shows. */
+const canvasPrint = (p, selector) =>
+  p.page.evaluate((sel) => {
+    const data = document.querySelector(`${sel} canvas`).getContext('2d').getImageData(0, 0, 600, 300).data
+    let h = 0
+    for (let i = 0; i < data.length; i += 7) h = (h * 31 + data[i]) | 0
+    return h
+  }, selector)
+const english = { get_system_language: () => 'en' }
+
 export const tests = {
   async 'with an empty store the panel starts light, opacity 100, black island, NetEase, every switch off'(env) {
     const p = await openPanel(env)
-    eq((await p.calls()).slice(0, 2).map((c) => [c.name, c.args]), [
+    eq((await p.calls()).slice(0, 4).map((c) => [c.name, c.args]), [
+      ['get_system_language', {}],
       ['set_target_player', { player: 'netease' }],
+      ['set_language', { choice: 'system' }],
       ['app_version', {}],
     ])
+    is(await p.page.locator('.language-select').inputValue(), 'system')
     is(await p.page.evaluate(() => document.documentElement.classList.contains('dark-theme')), false)
     is(await p.page.locator('.theme-select').inputValue(), 'light')
     yes((await p.text('.opacity-row .desc')).includes('(100%)'))
     is(await p.text('.subtitle'), 'TWL 桌面灵动岛组件 v2.3.9')
     is(await p.text('.footer-version'), 'TWLPRO v2.3.9')
+    is(await p.text('.notice'), '由 Tidewell Studio 用心制作')
     is(await p.text('.status-badge'), '已开启') // the probe's first answer was true
     is(await p.text('.update-link'), '检查更新')
     await openIslandSettings(p)
@@ -327,6 +372,127 @@ export const tests = {
     await p.page.locator('.island-settings-btn').click() // closing brings the cards and their charts back
     await p.run(0)
     yes(await p.count('.sparkline canvas'))
+    await p.close()
+  },
+  async 'in English every view reads English and every text fits the 700 px window'(env) {
+    const release = { status: 200, body: { tag_name: 'v2.10.0', html_url: 'https://example.invalid/r' } }
+    const p = await openPanel(env, {
+      release,
+      storage: { twl_traffic_stats: JSON.stringify({ '2025-03-01': { up: 3 * 1048576, down: 1536e6 } }) },
+      handlers: { ...english, autostart_enable: () => Promise.reject(new Error('denied')) },
+    })
+    await p.page.waitForSelector('.red-dot')
+    is(await p.page.evaluate(() => document.documentElement.lang), 'en')
+    eq(
+      await Promise.all(['.subtitle', '.status-badge', '.status-card .card-title', '.settings-card .card-title', '.speed-label', '.update-link'].map((s) => p.text(s))),
+      ['TWL desktop island v2.3.9', 'On', 'Live status', 'General', 'Upload speed', 'New version found'],
+    )
+    eq(await p.page.locator('.language-select option').allInnerTexts(), ['Follow system', '简体中文', 'English'])
+    eq(await p.page.locator('.theme-select option').allInnerTexts(), ['Light', 'Dark', 'Follow system'])
+    is(await p.text('.opacity-row .desc'), "Opacity of the island's background (100%)")
+    is(await p.text('.notice'), 'Made with care by Tidewell Studio')
+    const views = [
+      ['general card', async () => {}],
+      ['taskbar hint', async () => {
+        await p.page.locator('.hint').hover()
+        await p.page.locator('.tooltip-text').waitFor({ state: 'visible' })
+        await new Promise((r) => setTimeout(r, 400)) // the hint fades in real time
+      }],
+      ['statistics card', async () => {
+        await p.page.mouse.move(1, 1)
+        await p.page.locator('.stats-toggle').click()
+        await p.run(100)
+        eq(await p.page.locator('.box-label').allInnerTexts(), ['Upload', 'Download', 'This month'])
+        eq(await p.page.locator('.chart-type option').allInnerTexts(), ['Bars', 'Lines'])
+      }],
+      ['island settings', async () => {
+        await p.page.locator('.stats-toggle').click()
+        await openIslandSettings(p)
+        eq(await p.page.locator('.players .capsule').allInnerTexts(), ['NetEase', 'Spotify', 'Apple', 'QQ Music', 'Kugou', 'EchoMusic'])
+      }],
+      ['island settings under rotation', async () => {
+        await toggle(p, 'rotation')
+        is(await p.text('.music-item .desc'), 'Off while rotating')
+      }],
+      ['autostart refused', async () => {
+        await openIslandSettings(p)
+        await p.page.locator('.autostart-row .switch').click()
+        await p.run(300)
+        eq(await dialogText(p), ['Setting failed', "Could not change starting at login. Please check the system's permissions."])
+      }],
+      ['newer release', async () => {
+        await p.page.locator('.modal .ok').click()
+        await p.run(300)
+        await p.page.locator('.update-link').click()
+        await p.page.waitForSelector('.modal .cancel')
+        await p.run(300)
+        eq(await dialogText(p), ['New version', 'Version v2.10.0 is out! You have v2.3.9. Download it from GitHub?'])
+        eq(await p.page.locator('.modal button').allInnerTexts(), ['Cancel', 'OK'])
+      }],
+    ]
+    for (const [view, show] of views) {
+      await show()
+      eq(await misfits(p), [], view)
+      eq(await chineseIn(p), [], view)
+    }
+    await p.close()
+  },
+
+  async 'the language selector switches the panel at once, stores the choice, tells the host, then the island'(env) {
+    // What the host sees when told: the page already switched and stored, the island not yet told.
+    const p = await openPanel(env, {
+      handlers: {
+        set_language: () => {
+          window.__atHost = [document.documentElement.lang, localStorage.getItem('twl_language'), window.__fake.emitted.length]
+          return null
+        },
+      },
+    })
+    await p.clearCalls()
+    await p.page.locator('.language-select').selectOption('en')
+    await p.run(100)
+    eq(
+      await Promise.all(['.settings-card .card-title', '.language-label', '.autostart-row .title', '.update-link'].map((s) => p.text(s))),
+      ['General', 'Language', 'Start at login', 'Check for updates'],
+    )
+    is(await p.storage('twl_language'), 'en')
+    eq((await p.calls('set_language')).map((c) => c.args), [{ choice: 'en' }])
+    eq(await p.page.evaluate(() => window.__atHost), ['en', 'en', 0])
+    eq((await p.emitted('control-language')).map((e) => e.payload), [{ choice: 'en' }])
+    is(await p.page.locator('.language-select').inputValue(), 'en')
+
+    // The choice outlives the page: it starts in English and tells the host so.
+    await p.page.reload()
+    await p.page.waitForSelector('#app > *', { state: 'attached' })
+    await p.run(0)
+    is(await p.text('.status-card .card-title'), 'Live status')
+    eq((await p.calls('set_language')).map((c) => c.args), [{ choice: 'en' }])
+
+    // Following the system again: the host's Chinese, even when the host refuses to be told.
+    await p.handle('set_language', () => Promise.reject(new Error('no tray')))
+    await p.page.locator('.language-select').selectOption('system')
+    await p.run(100)
+    is(await p.text('.status-card .card-title'), '实时状态')
+    is(await p.storage('twl_language'), 'system')
+    eq((await p.emitted('control-language')).map((e) => e.payload), [{ choice: 'system' }])
+    is(p.console('切换语言失败:').length, 1)
+    await p.close()
+  },
+
+  async 'an open statistics card follows the language event: boxes, and the chart redrawn'(env) {
+    const p = await openPanel(env)
+    await p.page.locator('.stats-toggle').click()
+    await p.run(100)
+    const chinese = await canvasPrint(p, '.week-chart')
+    await p.fire('control-language', { choice: 'en' })
+    await p.run(100)
+    eq([await p.text('.stats-card .card-title'), await p.text('.box-label'), await p.text('.stats-toggle')], ['Statistics', 'Upload', 'Back'])
+    const english = await canvasPrint(p, '.week-chart')
+    yes(english !== chinese, 'the legend is drawn again')
+    await p.fire('control-language', { choice: 'zh-CN' })
+    await p.run(100)
+    is(await canvasPrint(p, '.week-chart'), chinese)
+    is(await p.storage('twl_language'), null) // only the selector stores
     await p.close()
   },
 }

@@ -1,6 +1,41 @@
-// The settings store as both pages read it, the theme bootstrap and the island's own keys.
+// The settings store as both pages read it, the theme bootstrap, the island's own keys and its
+// language.
 import { openPage } from './harness.mjs'
-import { eq, is } from './assert.mjs'
+import { eq, is, yes } from './assert.mjs'
+
+const ENGLISH = { get_system_language: () => 'en' }
+
+/** An element's text and whether it shows whole: nothing cut off by its box (the music line's box is its parent). */
+const shown = (p, selector) =>
+  p.page.locator(selector).first().evaluate((e) => {
+    const box = e.matches('.line-text') ? e.parentElement : e
+    return { text: e.textContent, whole: e.scrollWidth <= box.clientWidth, width: e.scrollWidth, box: box.clientWidth }
+  })
+
+/** Runs the page clock in small steps until `selector` is on the page. */
+async function until(p, selector, ms = 12000) {
+  for (let t = 0; t < ms && !(await p.count(selector)); t += 100) await p.run(100)
+  yes(await p.count(selector), `${selector} within ${ms} ms`)
+}
+
+/** Opens the island on an English system; the window takes its size as the docking sets it. */
+async function island(env, { storage = {}, handlers = {} } = {}) {
+  const p = await openPage(env, { storage, handlers: { ...ENGLISH, ...handlers } })
+  await p.run(300)
+  await p.settleSize()
+  await p.run(600)
+  return p
+}
+
+/** Clicks the music view open and waits until the window has grown to it. */
+async function expandMusic(p) {
+  await p.run(2500)
+  await p.settleSize()
+  await p.page.mouse.click(130, 20)
+  await p.run(150)
+  await p.settleSize()
+  await p.run(700)
+}
 
 export const tests = {
   async 'with an empty store the island starts in the speed view, black, opaque, glow off'(env) {
@@ -100,6 +135,169 @@ export const tests = {
     await p.fire('control-rotation-mode', { enabled: false })
     await p.run(500)
     is(await p.count('.speed-box[data-kind="speed"]'), 1)
+    await p.close()
+  },
+
+  async "on an English system the island's views are in English and each text fits its box"(env) {
+    const cases = [
+      [
+        'nothing playing, the longest player name',
+        { storage: { twl_music_ctrl: 'true', twl_target_player: 'netease' } },
+        async (p) => {
+          await p.run(2500)
+          await p.settleSize()
+          await p.run(900)
+        },
+        [['.line-text', 'Idle - NetEase Cloud Music']],
+      ],
+      [
+        'nothing playing, opened',
+        { storage: { twl_music_ctrl: 'true', twl_target_player: 'netease' } },
+        expandMusic,
+        [
+          ['.track-title', 'Not playing'],
+          ['.track-artist', 'NetEase Cloud Music'],
+        ],
+      ],
+      [
+        'a track with no artist, opened',
+        { storage: { twl_music_ctrl: 'true' }, handlers: { fetch_netease_music_info: () => ['Yesterday', '', true] } },
+        expandMusic,
+        [
+          ['.line-text', 'Yesterday'],
+          ['.track-artist', 'Unknown artist'],
+        ],
+      ],
+      [
+        'a notification with neither title nor body',
+        {
+          storage: { twl_msg_notify: 'true' },
+          handlers: { fetch_latest_notification: (a, n) => (n === 0 ? { app_name: 'Thunderbird', title: 'Thunderbird', body: '', aumid: 't' } : null) },
+        },
+        async (p) => {
+          await until(p, '.msg-title')
+          await p.settleSize()
+          await p.run(700)
+        },
+        [
+          ['.msg-title', 'New notification'],
+          ['.msg-body', 'You have a new notification'],
+        ],
+      ],
+    ]
+    for (const [name, opts, act, texts] of cases) {
+      const p = await island(env, opts)
+      await act(p)
+      is(await p.page.evaluate(() => document.documentElement.lang), 'en', name)
+      for (const [selector, text] of texts) {
+        const s = await shown(p, selector)
+        is(s.text, text, `${name}: ${selector}`)
+        yes(s.whole, `${name}: ${selector} ${s.width} px in ${s.box} px`)
+      }
+      // The music line scrolls only when it overflows.
+      is(await p.count('.line-text.scrolling'), 0, name)
+      if (await p.count('.ctl-btn.prev')) {
+        eq(await p.page.locator('.ctl-btn[title]').evaluateAll((bs) => bs.map((b) => b.title)), ['Previous', 'Next'], name)
+      }
+      if (await p.count('.msg-icon')) is(await p.page.locator('.msg-icon').getAttribute('alt'), 'Notification icon', name)
+      await p.close()
+    }
+  },
+
+  async 'on an English system every message the island makes is English and fits the wide capsule'(env) {
+    const picks = ['toggle_glow_border', 'toggle_lock', 'open_settings', 'reset_position', 'toggle_lock', 'toggle_glow_border']
+    const p = await island(env, {
+      handlers: {
+        menu_popup: new Function(`return (a, n) => ${JSON.stringify(picks)}[n] ?? null`)(),
+        get_network_latency: () => {
+          if (window.__offline) throw new Error('Timeout')
+          return 20
+        },
+      },
+    })
+    const menu = () => p.page.mouse.click(30, 15, { button: 'right' })
+    const triggers = [
+      ...picks.map(() => menu),
+      () => p.fire('battery-event', { state: 'charging', percent: 100 }),
+      () => p.fire('battery-event', { state: 'discharging', percent: 20 }),
+      () => p.page.evaluate(() => (window.__offline = true)),
+      () => p.page.evaluate(() => (window.__offline = false)),
+    ]
+    const seen = []
+    for (const trigger of triggers) {
+      await trigger()
+      await until(p, '.toast-text')
+      await p.settleSize()
+      await p.run(700)
+      seen.push(await shown(p, '.toast-text'))
+      // The message ends, the capsule gives its size back.
+      for (let t = 0; t < 4000 && (await p.count('.toast-text')); t += 100) await p.run(100)
+      await p.run(300)
+      await p.settleSize()
+    }
+    eq(
+      seen.map((s) => s.text),
+      [
+        'Glow border on',
+        'Position locked',
+        'Settings opened',
+        'Position reset',
+        'Position unlocked',
+        'Glow border off',
+        'Charging, battery at 100%',
+        'Battery low, 20% left',
+        'Network disconnected',
+        'Network reconnected',
+      ],
+    )
+    for (const s of seen) yes(s.whole, `${s.text}: ${s.width} px in ${s.box} px`)
+    // The menu's texts go to the host in English, as the state of each right click has them.
+    eq(
+      (await p.calls('menu_popup')).slice(0, 2).map((c) => c.args.items.map((i) => i.text)),
+      [
+        ['Open settings', 'Turn on glow border', 'Reset position', 'Lock', 'Close'],
+        ['Open settings', 'Turn off glow border', 'Reset position', 'Lock', 'Close'],
+      ],
+    )
+    await p.close()
+  },
+
+  async 'a language event switches the island at once, the menu and a message on show included'(env) {
+    const p = await openPage(env, {
+      storage: { twl_music_ctrl: 'true', twl_target_player: 'kugou', twl_glow_border: 'true' },
+      handlers: { menu_popup: () => null },
+    })
+    await p.run(2500)
+    await p.settleSize()
+    const menuTexts = async () => {
+      await p.page.mouse.click(30, 15, { button: 'right' })
+      await p.run(10)
+      return (await p.calls('menu_popup')).at(-1).args.items.map((i) => i.text)
+    }
+    is(await p.text('.line-text'), '未在播放歌曲 - 酷狗音乐')
+    eq(await menuTexts(), ['打开设置', '关闭流光边框', '重置位置', '锁定', '关闭'])
+
+    await p.fire('control-language', { choice: 'en' })
+    await p.run(10)
+    is(await p.text('.line-text'), 'Idle - KuGou Music')
+    is(await p.page.evaluate(() => document.documentElement.lang), 'en')
+    eq(await menuTexts(), ['Open settings', 'Turn off glow border', 'Reset position', 'Lock', 'Close'])
+
+    // A message on show changes with the page; a text the host made stays as it came.
+    await p.fire('battery-event', { state: 'charging', percent: 56 })
+    await p.fire('system-event', '音量已调整为 30%')
+    await until(p, '.toast-text')
+    is(await p.text('.toast-text'), 'Charging, battery at 56%')
+    await p.fire('control-language', { choice: 'system' })
+    await p.run(10)
+    is(await p.text('.toast-text'), '已接入电源，当前电量 56%')
+    await p.run(2500)
+    is(await p.text('.toast-text'), '音量已调整为 30%')
+    await p.fire('control-language', { choice: 'en' })
+    await p.run(10)
+    is(await p.text('.toast-text'), '音量已调整为 30%')
+    await p.run(2500)
+    is(await p.text('.line-text'), 'Idle - KuGou Music')
     await p.close()
   },
 }

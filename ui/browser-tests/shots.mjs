@@ -1,5 +1,7 @@
-// Screenshots of every island view in both themes, on a checkered backdrop, and of the main panel
-// at its window's size in both themes, into ui/shots/. TWL_SHOTS=panel takes the panel's only.
+// Screenshots of every island view in both themes and both languages, on a checkered backdrop,
+// the island's menu texts as the host receives them, and the main panel at its window's size in
+// both themes, into ui/shots/. TWL_SHOTS=panel takes the panel's only, TWL_SHOTS=island the
+// island's only, TWL_SHOTS=island-en the island's in English only.
 import { mkdirSync } from 'node:fs'
 import { join } from 'node:path'
 import { launch, openPage, DIST } from './harness.mjs'
@@ -84,7 +86,7 @@ const scenarios = {
   } },
 }
 
-// The main panel at its window's size (700 × 550), in both themes.
+// The main panel at its window's size (700 × 550), in both themes, in Chinese and in English.
 const WEEK = () => {
   const stats = {}
   const today = new Date('2025-03-01T08:00:00Z')
@@ -132,17 +134,18 @@ const panelScenarios = {
 }
 
 async function panelShots(env) {
+  for (const [language, prefix] of [['zh-CN', 'panel'], ['en', 'panel-en']])
   for (const theme of ['light', 'dark']) {
     for (const [name, act] of Object.entries(panelScenarios)) {
       const p = await openPage(env, {
         path: '/',
         viewport: { width: 700, height: 550 },
-        storage: { twl_theme_mode: theme, twl_traffic_stats: WEEK(), twl_music_ctrl: 'true' },
+        storage: { twl_theme_mode: theme, twl_traffic_stats: WEEK(), twl_music_ctrl: 'true', twl_language: language },
         handlers: { get_network_stats: (a, n) => [1e9 + n * 1.6e6 + Math.round(Math.sin(n) * 6e5), 5e8 + n * 52000] },
       })
       await p.run(16000)
       await act(p)
-      await p.page.screenshot({ path: join(OUT, `panel-${theme}-${name}.png`), animations: 'disabled' })
+      await p.page.screenshot({ path: join(OUT, `${prefix}-${theme}-${name}.png`), animations: 'disabled' })
       const errors = p.logs.filter((l) => l.type === 'pageerror')
       if (errors.length) console.log(name, theme, errors)
       await p.close()
@@ -150,24 +153,88 @@ async function panelShots(env) {
   }
 }
 
-const env = await launch()
-try {
-  for (const theme of process.env.TWL_SHOTS === 'panel' ? [] : ['black', 'white']) {
-    for (const [name, sc] of Object.entries(scenarios)) {
-      const p = await openPage(env, { storage: { twl_island_theme: theme, ...sc.storage }, scale: 2 })
-      await p.page.addStyleTag({ content: BACKDROP })
-      await p.run(900)
-      await p.settleSize()
-      await sc.act(p)
-      await p.settleSize()
-      await p.run(700)
-      await p.page.screenshot({ path: join(OUT, `${theme}-${name}.png`), animations: 'disabled' })
-      const errors = p.logs.filter((l) => l.type === 'error' || l.type === 'pageerror')
-      if (errors.length) console.log(name, theme, errors)
-      await p.close()
-    }
+// English adds the longest texts it has: the longest player name and a full battery.
+const englishScenarios = {
+  'music-idle-longest': { storage: { twl_music_ctrl: 'true', twl_target_player: 'netease' }, async act(p) {
+    // Drawn again at the window's size: the line is measured for the marquee as the view mounts.
+    await p.fire('control-music-ctl', { enabled: true })
+    await p.run(2500)
+  } },
+  'music-expanded-idle': { storage: { twl_music_ctrl: 'true', twl_target_player: 'netease' }, async act(p) {
+    await p.run(2500)
+    await p.settleSize()
+    await p.page.mouse.click(130, 20)
+    await p.run(150)
+    await p.settleSize()
+    await p.run(600)
+  } },
+  'toast-charge-full': { storage: {}, async act(p) {
+    await p.run(1000)
+    await p.fire('battery-event', { state: 'charging', percent: 100 })
+    await p.run(50)
+  } },
+  'toast-offline': { storage: {}, async act(p) {
+    await p.handle('get_network_latency', () => { throw new Error('Timeout') })
+    for (let t = 0; t < 12000 && !(await p.count('.toast-text')); t += 100) await p.run(100)
+  } },
+}
+
+// The island's language: the host's system language, file names prefixed for English.
+const ISLAND_LANGUAGES = { 'zh-CN': { prefix: '', extra: {} }, en: { prefix: 'en-', extra: englishScenarios } }
+
+// The menu is native: the host draws the texts the page sends. Drawn here in a plain menu's
+// proportions so their lengths can be looked at.
+const MENU_STATES = {
+  rest: {},
+  'glow-locked': { twl_glow_border: 'true', twl_position_locked: 'true' },
+  pinned: { twl_pin_taskbar: 'true' },
+}
+async function menuShots(env, language) {
+  const { prefix } = ISLAND_LANGUAGES[language]
+  for (const [name, storage] of Object.entries(MENU_STATES)) {
+    const p = await openPage(env, { storage, handlers: { get_system_language: new Function(`return () => '${language}'`)() } })
+    await p.run(1000)
+    await p.page.mouse.click(30, 15, { button: 'right' })
+    await p.run(10)
+    const items = (await p.calls('menu_popup')).at(-1).args.items
+    await p.page.setViewportSize({ width: 320, height: 200 })
+    await p.page.setContent(`<style>
+      body { margin: 8px; background: #ddd; font: 14px system-ui, sans-serif; }
+      ul { display: inline-block; list-style: none; margin: 0; padding: 4px 0; background: #fff;
+           border: 1px solid #bbb; border-radius: 6px; box-shadow: 0 2px 8px #0003; }
+      li { padding: 6px 24px; white-space: nowrap; } li.off { color: #999; }
+    </style><ul>${items.map((i) => `<li class="${i.enabled ? '' : 'off'}"></li>`).join('')}</ul>`)
+    await p.page.locator('li').evaluateAll((lis, texts) => lis.forEach((li, i) => (li.textContent = texts[i])), items.map((i) => i.text))
+    await p.page.locator('ul').screenshot({ path: join(OUT, `${prefix}menu-${name}.png`) })
+    await p.close()
   }
-  await panelShots(env)
+}
+
+const env = await launch()
+const only = process.env.TWL_SHOTS
+const languages = only === 'panel' ? [] : only === 'island-en' ? ['en'] : Object.keys(ISLAND_LANGUAGES)
+try {
+  for (const language of languages) {
+    const { prefix, extra } = ISLAND_LANGUAGES[language]
+    const handlers = { get_system_language: new Function(`return () => '${language}'`)() }
+    for (const theme of ['black', 'white']) {
+      for (const [name, sc] of Object.entries({ ...scenarios, ...extra })) {
+        const p = await openPage(env, { storage: { twl_island_theme: theme, ...sc.storage }, handlers, scale: 2 })
+        await p.page.addStyleTag({ content: BACKDROP })
+        await p.run(900)
+        await p.settleSize()
+        await sc.act(p)
+        await p.settleSize()
+        await p.run(700)
+        await p.page.screenshot({ path: join(OUT, `${prefix}${theme}-${name}.png`), animations: 'disabled' })
+        const errors = p.logs.filter((l) => l.type === 'error' || l.type === 'pageerror')
+        if (errors.length) console.log(name, theme, language, errors)
+        await p.close()
+      }
+    }
+    await menuShots(env, language)
+  }
+  if (!only?.startsWith('island')) await panelShots(env)
 } finally {
   await env.close()
 }

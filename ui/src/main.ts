@@ -1,8 +1,10 @@
-import { createApp, type Component } from 'vue'
+import { createApp } from 'vue'
 import { isWidgetPath } from './route'
+import { createPageI18n, startLanguage } from './shared/i18n'
 
-// Each window loads only its own page: the island never carries the panel's charts.
-const page: Promise<{ default: Component }> = isWidgetPath(location.pathname)
-  ? import('./island/WidgetIsland.vue')
-  : import('./main/MainPanel.vue')
-void page.then((m) => createApp(m.default).mount('#app'))
+// Each window loads only its own page: the island never carries the panel's charts. The language
+// is known before the first display, so no text changes language as the page appears.
+const page = isWidgetPath(location.pathname) ? import('./island/islandPage') : import('./main/panelPage')
+void Promise.all([page, startLanguage()]).then(([m, language]) =>
+  createApp(m.default).use(createPageI18n(m.messages, language)).mount('#app'),
+)

@@ -12,8 +12,6 @@ export interface NotificationInfo {
   aumid: string
 }
 export type MediaAction = 'play_pause' | 'prev' | 'next'
-export type LanguageCode = 'zh-CN' | 'en'
-export type LanguageChoice = 'system' | LanguageCode
 
 export const getNetworkStats = () => invoke<NetworkStats>('get_network_stats')
 export const getNetworkLatency = () => invoke<number>('get_network_latency')
@@ -23,6 +21,10 @@ export const fetchMusicInfo = () => invoke<TrackInfo>('fetch_netease_music_info'
 export const getRandomCoverUrl = (songName: string, artistName: string) =>
   invoke<string>('get_random_cover_url', { songName, artistName })
 export const controlSystemMedia = (action: MediaAction) => invoke<null>('control_system_media', { action })
+export type LanguageCode = 'zh-CN' | 'en'
+export type LanguageChoice = 'system' | LanguageCode
+export const getSystemLanguage = () => invoke<LanguageCode>('get_system_language')
+export const setLanguage = (choice: LanguageChoice) => invoke<null>('set_language', { choice })
 export const setTargetPlayer = (player: string) => invoke<null>('set_target_player', { player })
 export const fetchLatestNotification = () => invoke<NotificationInfo | null>('fetch_latest_notification')
 export const startIslandAnimation = (args: {
@@ -36,6 +38,3 @@ export const forceWindowTopmost = () => invoke<null>('force_window_topmost')
 export const isWidgetVisible = () => invoke<boolean>('is_widget_visible')
 export const setWindowBounds = (x: number, y: number, width: number, height: number) =>
   invoke<null>('set_window_bounds', { x, y, width, height })
-// The system's language, not the choice: a 'system' choice resolves to it.
-export const getSystemLanguage = () => invoke<LanguageCode>('get_system_language')
-export const setLanguage = (choice: LanguageChoice) => invoke<null>('set_language', { choice })

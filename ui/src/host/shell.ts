@@ -33,6 +33,8 @@ export const menuPopup = (items: MenuItem[], x: number, y: number) =>
 
 export const windowList = () => invoke<string[]>('window_list')
 export const currentMonitor = (label?: string) => invoke<Monitor | null>('window_current_monitor', on(label))
+/** The monitor the island docks on: the primary one (the first when none is marked). */
+export const dockingMonitor = () => invoke<Monitor | null>('window_docking_monitor')
 export const scaleFactor = (label?: string) => invoke<number>('window_scale_factor', on(label))
 export const innerSize = (label?: string) => invoke<Size>('window_inner_size', on(label))
 export const setSize = (width: number, height: number, label?: string) =>

@@ -7,11 +7,11 @@ const ratio = () => window.devicePixelRatio || 1
 /** Both dockings wait this long before they place the window. */
 export const DOCK_DELAY_MS = 150
 
-/** Top centre of the current monitor; the window is shown in every case. */
+/** Top centre of the docking monitor; the window is shown in every case. */
 export async function dockTopCentre(wait: (ms: number) => Promise<void>, size: () => LogicalSize) {
   try {
     await wait(DOCK_DELAY_MS)
-    const monitor = await shell.currentMonitor()
+    const monitor = await shell.dockingMonitor()
     if (monitor) {
       const s = ratio()
       const { width, height } = size()
@@ -31,11 +31,11 @@ export async function dockTopCentre(wait: (ms: number) => Promise<void>, size: (
   }
 }
 
-/** Bottom left of the current monitor, on a taskbar at the bottom. */
+/** Bottom left of the docking monitor, on a taskbar at the bottom. */
 export async function dockTaskbar(wait: (ms: number) => Promise<void>, size: () => LogicalSize) {
   try {
     await wait(DOCK_DELAY_MS)
-    const monitor = await shell.currentMonitor()
+    const monitor = await shell.dockingMonitor()
     if (!monitor) return
     const s = ratio()
     const { width, height } = size()

@@ -2,7 +2,7 @@ import { nextTick } from 'vue'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { KEYS } from '../store/settings'
 import { createIsland, LATENCY_POLL_MS } from './island'
-import { withFakeClock } from './testFixture'
+import { withFakeClock, zh } from './testFixture'
 
 const ANSWERS: Record<string, unknown> = {
   get_network_stats: [1000, 1000],
@@ -12,7 +12,7 @@ const ANSWERS: Record<string, unknown> = {
   fetch_netease_music_info: ['歌', '人', true],
   get_random_cover_url: '',
   fetch_latest_notification: null,
-  window_current_monitor: { x: 0, y: 0, width: 1920, height: 1080, scale: 1 },
+  window_docking_monitor: { x: 0, y: 0, width: 1920, height: 1080, scale: 1 },
   window_inner_size: { width: 200, height: 40 },
 }
 
@@ -75,7 +75,7 @@ describe('island teardown', () => {
 
   it('stopping the island ends every timer, watcher and listener', async () => {
     const page = fakePage(BUSY)
-    const island = createIsland()
+    const island = createIsland(zh)
     void island.start()
     await vi.advanceTimersByTimeAsync(LATENCY_POLL_MS + 100)
     // Running: polls reach the host, the page and host events are heard, a message takes the capsule.
@@ -104,7 +104,7 @@ describe('island teardown', () => {
 
   it('an island dropped while it docks starts nothing afterwards', async () => {
     const page = fakePage(BUSY)
-    const island = createIsland()
+    const island = createIsland(zh)
     void island.start()
     island.stop()
     await vi.advanceTimersByTimeAsync(60_000)
@@ -112,5 +112,41 @@ describe('island teardown', () => {
     expect(page.listening()).toBe(0)
     expect(page.domListeners.size).toBe(0)
     expect(vi.getTimerCount()).toBe(0)
+  })
+})
+
+describe('island docking across monitor changes', () => {
+  withFakeClock()
+  beforeEach(() => vi.spyOn(console, 'error').mockImplementation(() => {}))
+
+  const press = (x: number) => ({ button: 0, clientX: x, clientY: 10, target: null }) as unknown as MouseEvent
+  const placements = (commands: string[]) =>
+    commands.filter((c) => c === 'window_docking_monitor' || c === 'window_set_position')
+
+  it.each([
+    ['at the top centre', {}],
+    ['on the taskbar', { [KEYS.pinTaskbar]: 'true' }],
+  ])('a docked island %s docks again on the docking monitor; a dragged one stays', async (_, settings) => {
+    const page = fakePage(settings)
+    const island = createIsland()
+    void island.start()
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(placements(page.commands)).toEqual(['window_docking_monitor', 'window_set_position'])
+    expect(page.commands).not.toContain('window_current_monitor')
+
+    page.commands.length = 0
+    page.fire('monitors-changed', null)
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(placements(page.commands)).toEqual(['window_docking_monitor', 'window_set_position'])
+
+    if (settings[KEYS.pinTaskbar]) return island.stop() // a pinned island never drags
+    island.onPress(press(10))
+    island.onMove(press(60))
+    expect(page.commands).toContain('window_start_drag')
+    page.commands.length = 0
+    page.fire('monitors-changed', null)
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(placements(page.commands)).toEqual([])
+    island.stop()
   })
 })

@@ -1,4 +1,4 @@
-import { effectScope, reactive, readonly, toRef, toRefs, watch } from 'vue'
+import { computed, effectScope, reactive, readonly, toRef, toRefs, watch } from 'vue'
 import { commands } from '../host'
 import { useEventListener, useHostEvent } from '../shared/listeners'
 import { type InScope, useInScope } from '../shared/scope'
@@ -7,6 +7,8 @@ import { boolMember, EVENTS, HOST_EVENTS } from '../store/events'
 import { hasKey, KEYS, writeBool } from '../store/settings'
 import { dockTaskbar, dockTopCentre } from './docking'
 import { batteryToast } from './messageQueue'
+import type { Translate } from './phrase'
+import { musicTexts } from './players'
 import { createPolls } from './polls'
 import { createIslandState, islandViews } from './state'
 import { useExpansion } from './useExpansion'
@@ -29,15 +31,15 @@ export const LATENCY_POLL_MS = 5500
 /**
  * The island page's behaviour: its composables joined to the host's events and the timers, all in
  * one effect scope. Each composable ends its own timers, watchers and listeners with that scope,
- * so stop() leaves nothing running.
+ * so stop() leaves nothing running. `t` puts its texts into words in the page's current language.
  */
-export function createIsland() {
+export function createIsland(t: Translate) {
   const scope = effectScope()
-  const island = scope.run(() => setUpIsland(useInScope()))!
+  const island = scope.run(() => setUpIsland(useInScope(), t))!
   return { ...island, stop: () => scope.stop() }
 }
 
-function setUpIsland(inScope: InScope) {
+function setUpIsland(inScope: InScope, t: Translate) {
   const s = createIslandState()
   const timers = useTimers()
   const rotation = useRotation(() => v.activeView.value, timers)
@@ -73,16 +75,22 @@ function setUpIsland(inScope: InScope) {
     },
     { flush: 'sync' },
   )
-  const marqueeInputs = reactive({ lineText: toRef(polls.music, 'lineText'), expanded: toRef(s, 'expanded') })
+  // Follows the language too: a new line in another language is measured again.
+  const musicWords = computed(() => musicTexts(polls.music, t))
+  const marqueeInputs = reactive({ lineText: computed(() => musicWords.value.lineText), expanded: toRef(s, 'expanded') })
   const marquee = useMarquee(marqueeInputs, v, timers)
 
   // ---- placement ---------------------------------------------------------------------------
   const currentSize = () => resize.currentSize.value
-  const dockTop = () => dockTopCentre((ms) => timers.wait(ms), currentSize)
-  const dockBottom = () => dockTaskbar((ms) => timers.wait(ms), currentSize)
+  // Docked until the user drags it away; a docked island docks again when the monitors change.
+  let docked = true
+  const dockTop = () => ((docked = true), dockTopCentre((ms) => timers.wait(ms), currentSize))
+  const dockBottom = () => ((docked = true), dockTaskbar((ms) => timers.wait(ms), currentSize))
 
-  const gestures = useGestures(readonly(reactive({ ...toRefs(s), dragLock: resize.dragLock })), expansion)
-  const menu = useIslandMenu(s, { say, dockTop, hide })
+  const gestures = useGestures(readonly(reactive({ ...toRefs(s), dragLock: resize.dragLock })), expansion, () => {
+    docked = false
+  })
+  const menu = useIslandMenu(s, { say, dockTop, hide }, t)
 
   // ---- page and host events ----------------------------------------------------------------
   const on = useHostEvent
@@ -120,6 +128,10 @@ function setUpIsland(inScope: InScope) {
       if (enabled === undefined) return
       s.pinned = enabled
       void (enabled ? dockBottom() : dockTop())
+    })
+    // The host already keeps a dragged island wholly on a monitor.
+    on(HOST_EVENTS.monitorsChanged, () => {
+      if (docked) void (s.pinned ? dockBottom() : dockTop())
     })
     on(EVENTS.msgMode, visibility.onMsgMode)
     on(EVENTS.rotationMode, (p) => {
@@ -190,6 +202,8 @@ function setUpIsland(inScope: InScope) {
     cycle: rotation.state,
     readings: polls.readings,
     music: polls.music,
+    /** The music view's texts in the current language. */
+    musicWords,
   }
 }
 

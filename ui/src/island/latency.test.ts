@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { latencyFromAnswer, latencyFromFailure, latencyMessage } from './latency'
+import { inChinese } from './testFixture'
 
 describe('latency classification', () => {
   it.each([
@@ -27,5 +28,8 @@ describe('latency classification', () => {
     ['warning', 'good', null],
     ['error', 'error', null],
     ['good', 'warning', null],
-  ] as const)('%s → %s queues %j', (from, to, msg) => expect(latencyMessage(from, to)).toBe(msg))
+  ] as const)('%s → %s queues %j', (from, to, msg) => {
+    const said = latencyMessage(from, to)
+    expect(said && inChinese(said)).toBe(msg)
+  })
 })

@@ -1,3 +1,5 @@
+import { phrase, type Phrase } from './phrase'
+
 export type LatencyState = 'good' | 'warning' | 'error'
 
 /** A failed probe is forgiven this long after high traffic (and after the page starts). */
@@ -13,9 +15,9 @@ export function latencyFromFailure(highNow: boolean, msSinceHigh: number): Laten
 }
 
 /** The system message a change of state queues, if any. */
-export function latencyMessage(from: LatencyState, to: LatencyState): string | null {
+export function latencyMessage(from: LatencyState, to: LatencyState): Phrase | null {
   if (from === to) return null
-  if (to === 'error') return '网络连接已断开'
-  if (from === 'error' && to === 'good') return '网络已恢复连接'
+  if (to === 'error') return phrase('toast.offline')
+  if (from === 'error' && to === 'good') return phrase('toast.online')
   return null
 }

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { batteryToast, MessageQueue, type ToastEntry } from './messageQueue'
+import { inChinese } from './testFixture'
 
 describe('system message queue', () => {
   let log: string[]
@@ -62,7 +63,7 @@ describe('battery toasts', () => {
     ['charging', null, null],
   ])('%j gives %j', (payload, text, type) => {
     const t = batteryToast(payload)
-    expect(t?.text ?? null).toBe(text)
+    expect(t ? inChinese(t.text) : null).toBe(text)
     expect(t?.type ?? null).toBe(type)
   })
 })

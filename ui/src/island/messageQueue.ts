@@ -1,7 +1,9 @@
+import { phrase, type Said } from './phrase'
+
 export type ToastType = 'app' | 'sys' | 'lock' | 'unlock' | 'battery-charge' | 'battery-low'
 
 export interface ToastEntry {
-  text: string
+  text: Said
   type: ToastType
 }
 
@@ -23,7 +25,7 @@ export class MessageQueue {
 
   constructor(private readonly host: ToastHost) {}
 
-  push(text: string, type: ToastType = 'app'): void {
+  push(text: Said, type: ToastType = 'app'): void {
     this.entries.push({ text, type })
     this.tryStart()
   }
@@ -53,7 +55,7 @@ export function batteryToast(payload: unknown): ToastEntry | null {
   if (payload === null || typeof payload !== 'object') return null
   const { state, percent } = payload as Record<string, unknown>
   if (typeof percent !== 'number') return null
-  if (state === 'charging') return { text: `已接入电源，当前电量 ${percent}%`, type: 'battery-charge' }
-  if (state === 'discharging' && percent <= 20) return { text: `电池电量低，剩余 ${percent}%`, type: 'battery-low' }
+  if (state === 'charging') return { text: phrase('toast.charging', { percent }), type: 'battery-charge' }
+  if (state === 'discharging' && percent <= 20) return { text: phrase('toast.batteryLow', { percent }), type: 'battery-low' }
   return null
 }

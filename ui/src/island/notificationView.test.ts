@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { appIconFor, notificationTexts } from './notificationView'
+import { appIconFor, notificationFields, notificationTexts } from './notificationView'
+import { en, zh } from './testFixture'
 
 describe('notification texts', () => {
   it.each([
@@ -9,8 +10,17 @@ describe('notification texts', () => {
     [{ app_name: 'Mail', title: '', body: '' }, '新通知', ''],
     [{ app_name: 'Mail', title: '周报', body: '' }, '周报', '周报'],
   ])('%j shows %j over %j', (n, title, body) => {
-    const t = notificationTexts({ aumid: 'x', ...n })
+    const t = notificationTexts(notificationFields({ aumid: 'x', ...n }), zh)
     expect([t.title, t.body]).toEqual([title, body])
+  })
+
+  it('fields the host left out or sent as other than text read as empty', () => {
+    expect(notificationFields({ aumid: 'x', app_name: 7, title: null } as never)).toEqual({ title: '', appName: '', body: '' })
+  })
+
+  it('its own title and body follow the language', () => {
+    const t = notificationTexts({ title: 'QQ', appName: 'QQ', body: '' }, en)
+    expect([t.title, t.body]).toEqual(['New notification', 'You have a new notification'])
   })
 
   it.each([

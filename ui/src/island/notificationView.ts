@@ -1,11 +1,16 @@
 import type { NotificationInfo } from '../host'
+import type { Translate } from './phrase'
 
 export type AppIcon = 'qq' | 'dingtalk' | 'mail' | 'wechat' | 'logo'
 
-export interface NotificationTexts {
+/** A notification as the host reported it, each field a string. */
+export interface NotificationFields {
   title: string
   appName: string
   body: string
+}
+
+export interface NotificationTexts extends NotificationFields {
   icon: AppIcon
 }
 
@@ -20,14 +25,18 @@ export function appIconFor(appName: string): AppIcon {
 
 const text = (v: unknown) => (typeof v === 'string' ? v : '')
 
-export function notificationTexts(n: NotificationInfo): NotificationTexts {
-  const title = text(n.title)
-  const appName = text(n.app_name)
-  const body = text(n.body)
+export const notificationFields = (n: NotificationInfo): NotificationFields => ({
+  title: text(n.title),
+  appName: text(n.app_name),
+  body: text(n.body),
+})
+
+/** What the notification view shows: a title and body of its own where the app gave none. */
+export function notificationTexts({ title, appName, body }: NotificationFields, t: Translate): NotificationTexts {
   return {
-    title: title !== '' && title !== appName ? title : '新通知',
+    title: title !== '' && title !== appName ? title : t('notification.title'),
     appName,
-    body: body !== '' ? body : title === appName ? '收到一条新通知' : title,
+    body: body !== '' ? body : title === appName ? t('notification.body') : title,
     icon: appIconFor(appName),
   }
 }

@@ -5,8 +5,8 @@ import { CoverCache, trackKey } from './coverCache'
 import { isHighRate, percentText, rateFromTotals, speedText } from '../shared/format'
 import { latencyFromAnswer, latencyFromFailure, latencyMessage, type LatencyState } from './latency'
 import type { MessageQueue } from './messageQueue'
-import { notificationTexts } from './notificationView'
-import { idleLine, playerDisplayName } from './players'
+import { notificationFields } from './notificationView'
+import type { MusicReport } from './players'
 import { nextBars } from './spectrumBars'
 import { IDLE_SPECTRUM, type IslandState, type IslandViews } from './state'
 
@@ -35,15 +35,15 @@ export function createPolls(ctx: PollContext) {
     ramText: '0%',
     latency: 'good' as LatencyState,
   })
-  // The track, its cover and the spectrum bars: written by the music polls alone.
-  const player = playerDisplayName(readTargetPlayer())
+  // The track, its cover and the spectrum bars: written by the music polls alone. The view puts
+  // the report into words, so a change of language shows at once.
   const music = reactive({
     playing: false,
     spectrum: [...IDLE_SPECTRUM],
     coverUrl: '',
-    lineText: idleLine(player),
-    title: '未在播放歌曲',
-    artist: player,
+    track: null as MusicReport['track'],
+    last: null as MusicReport['last'],
+    player: readTargetPlayer(),
   })
   let previousReceived = 0
   let previousSent = 0
@@ -107,10 +107,10 @@ export function createPolls(ctx: PollContext) {
       const text = typeof url === 'string' ? url : ''
       covers.set(key, text)
       // A slow answer for a track that is no longer playing must not cover the new one.
-      if (music.lineText === key) music.coverUrl = text
+      if (music.track === key) music.coverUrl = text
     } catch (e) {
       console.error('所有封面源均获取失败:', e)
-      if (music.lineText === key) music.coverUrl = ''
+      if (music.track === key) music.coverUrl = ''
     }
   }
 
@@ -123,18 +123,18 @@ export function createPolls(ctx: PollContext) {
       return
     }
     if (!Array.isArray(track)) {
-      music.lineText = idleLine(playerDisplayName(readTargetPlayer()))
+      music.track = null
+      music.player = readTargetPlayer()
       music.playing = false
       music.coverUrl = ''
       return
     }
     const title = String(track[0] ?? '')
     const artist = String(track[1] ?? '')
-    music.title = title
-    music.artist = artist === '' ? '未知歌手' : artist
+    if (music.last?.title !== title || music.last.artist !== artist) music.last = { title, artist }
     const key = trackKey(title, artist)
-    if (key !== music.lineText) {
-      music.lineText = key
+    if (key !== music.track) {
+      music.track = key
       await resolveCover(key, title, artist)
     }
     music.playing = track[2] === true
@@ -177,8 +177,7 @@ export function createPolls(ctx: PollContext) {
     try {
       const n = await commands.fetchLatestNotification()
       if (n === null || typeof n !== 'object') return
-      const texts = notificationTexts(n)
-      s.notification = texts
+      s.notification = notificationFields(n)
       if (!s.notificationShowing) ctx.onNotificationStart()
       ctx.restartNotificationTimer()
     } catch (e) {

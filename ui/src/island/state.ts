@@ -1,7 +1,8 @@
 import { computed, reactive } from 'vue'
 import { KEYS, readBool, readIslandTheme, readOpacity } from '../store/settings'
 import type { ToastType } from './messageQueue'
-import type { AppIcon } from './notificationView'
+import type { NotificationFields } from './notificationView'
+import type { Said } from './phrase'
 import { activeView, baseSize, type ViewInputs, capsuleColours, modeView, musicIsActiveMode, opacityAlpha } from './views'
 
 export const IDLE_SPECTRUM = [0.35, 0.35, 0.35, 0.35, 0.35]
@@ -26,8 +27,8 @@ export function createIslandState() {
     expanding: false,
     musicGeneration: 0,
 
-    notification: { title: '', appName: '', body: '', icon: 'logo' as AppIcon },
-    toast: { text: '', type: 'app' as ToastType },
+    notification: { title: '', appName: '', body: '' } as NotificationFields,
+    toast: { text: '' as Said, type: 'app' as ToastType },
   })
 }
 

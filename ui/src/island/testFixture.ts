@@ -1,9 +1,17 @@
-// For the composables' tests: the island's state over an in-memory settings store, and a fake
-// clock for every test of a file.
+// For the composables' tests: the island's state over an in-memory settings store, a fake clock
+// for every test of a file, and the island's texts in each language.
 import { reactive, toRefs } from 'vue'
 import { afterEach, beforeEach, vi } from 'vitest'
 import { createIslandState, islandViews } from './state'
 import { TimerSet } from '../shared/timers'
+import { createPageI18n } from '../shared/i18n'
+import { messages } from './messages'
+import { wordsOf, type Said, type Translate } from './phrase'
+
+/** The island's own texts, as the page compiles them; Chinese is what the scenarios read. */
+export const zh: Translate = createPageI18n(messages, 'zh-CN').global.t
+export const en: Translate = createPageI18n(messages, 'en').global.t
+export const inChinese = (said: Said) => wordsOf(said, zh)
 
 export function islandFixture(settings: Record<string, string> = {}) {
   const store = new Map(Object.entries(settings))

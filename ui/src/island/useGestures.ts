@@ -14,7 +14,8 @@ export type GestureInputs = Readonly<
   }
 >
 
-export function useGestures(s: GestureInputs, expansion: Expansion) {
+/** `onDrag` hears that a drag starts: the island is no longer where it docked. */
+export function useGestures(s: GestureInputs, expansion: Expansion, onDrag: () => void = () => {}) {
   let armed = false
   let pressPoint: Point | null = null
 
@@ -32,6 +33,7 @@ export function useGestures(s: GestureInputs, expansion: Expansion) {
     }
     if (!s.pinned && !s.locked && movedBeyondThreshold(pressPoint, { x: e.clientX, y: e.clientY })) {
       armed = false
+      onDrag()
       shell.startDrag().catch((err) => console.error('拖拽失败:', err))
     }
   }

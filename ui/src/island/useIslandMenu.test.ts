@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { islandFixture } from './testFixture'
+import { en, inChinese, islandFixture, zh } from './testFixture'
+import type { Said } from './phrase'
 import { menuItems, useIslandMenu } from './useIslandMenu'
 
 const host = vi.hoisted(() => ({ menuPopup: vi.fn(), emit: vi.fn() }))
@@ -11,11 +12,11 @@ function setup(settings: Record<string, string> = {}) {
   const f = islandFixture(settings)
   const said: string[] = []
   const fx = {
-    say: (text: string, type = 'app') => void said.push(`${text} ${type}`),
+    say: (text: Said, type = 'app') => void said.push(`${inChinese(text)} ${type}`),
     dockTop: vi.fn(async () => {}),
     hide: vi.fn(),
   }
-  const menu = useIslandMenu(f.s, fx)
+  const menu = useIslandMenu(f.s, fx, zh)
   /** Right-clicks and picks `choice` from the menu. */
   const choose = async (choice: string | null) => {
     host.menuPopup.mockResolvedValueOnce(choice)
@@ -37,10 +38,23 @@ describe('island context menu', () => {
     ['pinned', { twl_pin_taskbar: 'true' }, ['打开设置', '开启流光边框', '重置位置 (已锁定)', '锁定', '关闭'], [true, true, false, false, true]],
   ])('items %s', (_, settings, texts, enabled) => {
     const { s } = setup(settings)
-    const items = menuItems(s)
+    const items = menuItems(s, zh)
     expect(items.map((i) => i.id)).toEqual(['open_settings', 'toggle_glow_border', 'reset_position', 'toggle_lock', 'close'])
     expect(items.map((i) => i.text)).toEqual(texts)
     expect(items.map((i) => i.enabled)).toEqual(enabled)
+  })
+
+  it('items are put into words in the language given at popup time', () => {
+    const { s } = setup({ twl_glow_border: 'true', twl_position_locked: 'true' })
+    expect(menuItems(s, en).map((i) => i.text)).toEqual([
+      'Open settings',
+      'Turn off glow border',
+      'Reset position',
+      'Unlock (currently locked)',
+      'Close',
+    ])
+    s.pinned = true
+    expect(menuItems(s, en)[2].text).toBe('Reset position (locked)')
   })
 
   it('pops up at the pointer with the menu-open state on while it shows', async () => {
@@ -53,7 +67,7 @@ describe('island context menu', () => {
     const e = rightClick()
     await menu.onContextMenu(e)
     expect(e.preventDefault).toHaveBeenCalled()
-    expect(host.menuPopup).toHaveBeenCalledWith(menuItems(s), 30, 15)
+    expect(host.menuPopup).toHaveBeenCalledWith(menuItems(s, zh), 30, 15)
     expect([openWhileShown, menu.open.value]).toEqual([true, false])
   })
 

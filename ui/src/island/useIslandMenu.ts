@@ -4,6 +4,7 @@ import { shell } from '../host'
 import { EVENTS, sendPageEvent } from '../store/events'
 import { KEYS, writeBool } from '../store/settings'
 import type { ToastType } from './messageQueue'
+import { phrase, type Said, type Translate } from './phrase'
 import { capsuleBusy, type IslandState } from './state'
 
 export const MENU = {
@@ -16,30 +17,31 @@ export const MENU = {
 
 export interface MenuEffects {
   /** Queues a system message. */
-  say(text: string, type?: ToastType): void
+  say(text: Said, type?: ToastType): void
   /** Docks the window at the top centre again. */
   dockTop(): Promise<void>
   /** Turns the visible flag off. */
   hide(): void
 }
 
-export function menuItems(s: IslandState) {
+/** The items in the current language: the host draws the menu from these texts. */
+export function menuItems(s: IslandState, t: Translate) {
   return [
-    { id: MENU.openSettings, text: '打开设置', enabled: true },
-    { id: MENU.toggleGlow, text: s.glow ? '关闭流光边框' : '开启流光边框', enabled: true },
-    { id: MENU.resetPosition, text: s.pinned ? '重置位置 (已锁定)' : '重置位置', enabled: !s.pinned },
-    { id: MENU.toggleLock, text: s.locked ? '解锁 (当前已锁定)' : '锁定', enabled: !s.pinned },
-    { id: MENU.close, text: '关闭', enabled: true },
+    { id: MENU.openSettings, text: t('menu.openSettings'), enabled: true },
+    { id: MENU.toggleGlow, text: t(s.glow ? 'menu.glowOff' : 'menu.glowOn'), enabled: true },
+    { id: MENU.resetPosition, text: t(s.pinned ? 'menu.resetPositionPinned' : 'menu.resetPosition'), enabled: !s.pinned },
+    { id: MENU.toggleLock, text: t(s.locked ? 'menu.unlock' : 'menu.lock'), enabled: !s.pinned },
+    { id: MENU.close, text: t('menu.close'), enabled: true },
   ]
 }
 
 /** Owns whether the menu is up; toggles the glow and lock settings it offers. */
-export function useIslandMenu(s: IslandState, fx: MenuEffects) {
+export function useIslandMenu(s: IslandState, fx: MenuEffects, t: Translate) {
   const open = ref(false)
   async function onContextMenu(e: MouseEvent) {
     e.preventDefault()
     if (capsuleBusy(s)) return
-    const items = menuItems(s)
+    const items = menuItems(s, t)
     let choice: string | null
     open.value = true
     try {
@@ -57,23 +59,23 @@ export function useIslandMenu(s: IslandState, fx: MenuEffects) {
     switch (choice) {
       case MENU.openSettings:
         await sendPageEvent(EVENTS.openSettingsPanel)
-        fx.say('已打开设置')
+        fx.say(phrase('toast.settingsOpened'))
         break
       case MENU.toggleGlow:
         s.glow = !s.glow
         writeBool(KEYS.glowBorder, s.glow)
-        fx.say(s.glow ? '已开启流光边框' : '已关闭流光边框')
+        fx.say(phrase(s.glow ? 'toast.glowOn' : 'toast.glowOff'))
         break
       case MENU.resetPosition:
         if (s.pinned) break
         await fx.dockTop()
-        fx.say('已重置位置')
+        fx.say(phrase('toast.positionReset'))
         break
       case MENU.toggleLock:
         if (s.pinned) break
         s.locked = !s.locked
         writeBool(KEYS.positionLocked, s.locked)
-        fx.say(s.locked ? '锁定位置成功' : '位置已解锁', s.locked ? 'lock' : 'unlock')
+        fx.say(phrase(s.locked ? 'toast.locked' : 'toast.unlocked'), s.locked ? 'lock' : 'unlock')
         break
       case MENU.close:
         fx.hide()

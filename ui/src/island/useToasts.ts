@@ -2,6 +2,7 @@
 // window while it shows; a waiting message starts once a notification gives the capsule back.
 import { tryOnScopeDispose } from '../shared/scope'
 import { MessageQueue, type ToastType } from './messageQueue'
+import type { Said } from './phrase'
 import type { IslandState, IslandViews } from './state'
 import type { RequestSize } from './useResizeRequests'
 import { SIZES } from './views'
@@ -23,7 +24,7 @@ export function useToasts(s: IslandState, v: IslandViews, requestSize: RequestSi
 
   return {
     queue,
-    say: (text: string, type: ToastType = 'app') => queue.push(text, type),
+    say: (text: Said, type: ToastType = 'app') => queue.push(text, type),
     next: () => queue.tryStart(),
   }
 }

@@ -1,8 +1,10 @@
 // @vitest-environment happy-dom
 import { createApp, nextTick } from 'vue'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { createPageI18n } from '../shared/i18n'
 import { POLL_INTERVAL_MS } from './constants'
 import MainPanel from './MainPanel.vue'
+import { messages } from './messages'
 
 // The chart library needs a real canvas: a stand-in counts the charts that are alive.
 const charts = vi.hoisted(() => ({ live: new Set<object>() }))
@@ -74,7 +76,7 @@ function fakePage() {
 function mountPanel() {
   const root = document.createElement('div')
   document.body.append(root)
-  const app = createApp(MainPanel)
+  const app = createApp(MainPanel).use(createPageI18n(messages, 'zh-CN'))
   app.mount(root)
   return { root, unmount: () => app.unmount() }
 }
@@ -102,7 +104,7 @@ describe('panel teardown', () => {
     // heard, the theme follows the system, and both cards' charts exist.
     expect(page.commands.filter((c) => c === 'get_network_stats').length).toBe(4)
     expect(panel.root.querySelector('.download-text')?.textContent).toBe('2.0 KB/s')
-    expect(page.listening()).toBe(2)
+    expect(page.listening()).toBe(3)
     expect([...page.domListeners].sort()).toEqual([
       'document:visibilitychange',
       'scheme:change',
@@ -138,7 +140,7 @@ describe('panel teardown', () => {
     const page = fakePage()
     mountPanel().unmount()
     await vi.advanceTimersByTimeAsync(60_000)
-    expect(page.commands).toEqual(['set_target_player'])
+    expect(page.commands).toEqual(['set_target_player', 'set_language'])
     expect(page.listening()).toBe(0)
     expect(page.domListeners.size).toBe(0)
     expect(charts.live.size).toBe(0)

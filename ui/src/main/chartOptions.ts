@@ -1,9 +1,8 @@
 // Options of the two charts, per theme: the sparkline of the status card and the seven-day chart.
 import type { ChartColumns } from './traffic'
+import type { Translate } from './translate'
 
 export type ChartType = 'bar' | 'line'
-
-export const SERIES_NAMES = { up: '上传 (MB)', down: '下载 (MB)' } as const
 
 export const chartColours = (dark: boolean) =>
   dark
@@ -44,8 +43,10 @@ export function sparklineOptions(series: number[], dark: boolean) {
   }
 }
 
-export function sevenDayOptions(cols: ChartColumns, type: ChartType, dark: boolean) {
+/** The legend and tooltip name the series in the active language; the MM-DD axis is the same in both. */
+export function sevenDayOptions(cols: ChartColumns, type: ChartType, dark: boolean, t: Translate) {
   const c = chartColours(dark)
+  const names = { up: t('stats.seriesUp'), down: t('stats.seriesDown') }
   const series = (name: string, data: number[], color: string) => ({
     name,
     type,
@@ -57,7 +58,7 @@ export function sevenDayOptions(cols: ChartColumns, type: ChartType, dark: boole
   })
   return {
     tooltip: { trigger: 'axis', axisPointer: { type: 'shadow' } },
-    legend: { top: 0, data: [SERIES_NAMES.up, SERIES_NAMES.down], textStyle: { color: c.label } },
+    legend: { top: 0, data: [names.up, names.down], textStyle: { color: c.label } },
     grid: { left: '2%', right: '2%', bottom: '0%', containLabel: true },
     xAxis: {
       type: 'category',
@@ -71,6 +72,6 @@ export function sevenDayOptions(cols: ChartColumns, type: ChartType, dark: boole
       axisLine: { lineStyle: { color: c.axis } },
       splitLine: { lineStyle: { type: 'dashed', color: c.axis } },
     },
-    series: [series(SERIES_NAMES.up, cols.up, c.line), series(SERIES_NAMES.down, cols.down, c.down)],
+    series: [series(names.up, cols.up, c.line), series(names.down, cols.down, c.down)],
   }
 }

@@ -1,4 +1,4 @@
-// The main panel's timings, addresses and the texts it writes to the console and its dialog.
+// The main panel's timings, addresses and the texts it writes to the console.
 
 export const POLL_INTERVAL_MS = 1000
 export const SPARKLINE_POINTS = 15
@@ -28,12 +28,11 @@ export const LOG = {
   pollFailed: '控制台流量获取失败:',
   musicSwitched: '音乐控制器状态切换为:',
   islandColour: '灵动岛颜色切换为:',
+  setLanguage: '切换语言失败:',
 } as const
 
 export const DIALOG = {
   defaultTitle: 'Tidewell',
-  autostartTitle: '设置失败',
-  autostartMessage: '无法修改开机自启动状态，请检查系统权限。',
 } as const
 
 export const DEFAULT_VERSION = '1.0.0'

@@ -2,7 +2,9 @@
 // scope. Each composable ends its own timers, listeners and charts with that scope, so unmounting
 // the panel leaves nothing running.
 import { readonly, ref } from 'vue'
+import { useI18n } from 'vue-i18n'
 import { commands, shell } from '../host'
+import { useLanguage } from '../shared/i18n'
 import { useEventListener, useHostEvent } from '../shared/listeners'
 import { useInScope } from '../shared/scope'
 import { EVENTS, sendPageEvent } from '../store/events'
@@ -10,6 +12,7 @@ import {
   KEYS,
   readBool,
   readIslandTheme,
+  readLanguageChoice,
   readOpacity,
   readTargetPlayer,
   readTrafficStats,
@@ -19,6 +22,7 @@ import {
 import { useAutostart } from './autostart'
 import { DEFAULT_VERSION, LOG, UPDATE_TIMEOUT_MS } from './constants'
 import { createIslandRules } from './islandRules'
+import { createLanguageSetting } from './languageSetting'
 import { useDialog } from './useDialog'
 import { useIslandSwitch } from './useIslandSwitch'
 import { useTheme } from './useTheme'
@@ -27,6 +31,14 @@ import { useUpdateCheck } from './useUpdateCheck'
 
 export function usePanel() {
   const inScope = useInScope()
+  const { t } = useI18n()
+  const language = createLanguageSetting(readLanguageChoice(), {
+    switchTo: useLanguage().switchTo,
+    write: writeText,
+    send: sendPageEvent,
+    setLanguage: commands.setLanguage,
+    error: (...a) => console.error(...a),
+  })
   const rules = createIslandRules(
     {
       targetPlayer: readTargetPlayer(),
@@ -60,6 +72,7 @@ export function usePanel() {
   const autostart = useAutostart(
     { isEnabled: shell.autostartIsEnabled, enable: shell.autostartEnable, disable: shell.autostartDisable },
     dialog.show,
+    t,
   )
   const island = useIslandSwitch()
   const updates = useUpdateCheck(
@@ -71,6 +84,7 @@ export function usePanel() {
     },
     dialog,
     (url) => void openUrl(url),
+    t,
   )
   const version = ref(DEFAULT_VERSION)
   const islandSettingsOpen = ref(false)
@@ -119,11 +133,9 @@ export function usePanel() {
 
   // Each step after an await runs in the panel's scope, and not at all once the panel is gone.
   async function start() {
-    try {
-      await commands.setTargetPlayer(rules.s.targetPlayer)
-    } catch {
-      // the island reads the store itself; nothing to report
-    }
+    // The host learns what the store says; the island reads the store itself, so a refused
+    // player is nothing to report.
+    await Promise.all([commands.setTargetPlayer(rules.s.targetPlayer).catch(() => {}), language.tellHost()])
     if (!inScope(startWatching)) return
     await inScope(autostart.load)
     await inScope(loadVersion)
@@ -135,6 +147,7 @@ export function usePanel() {
 
   return {
     rules,
+    language,
     dialog,
     traffic,
     theme,

@@ -1,7 +1,12 @@
 import { createServer, type ServerResponse } from 'node:http'
 import type { AddressInfo } from 'node:net'
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import { createPageI18n } from '../shared/i18n'
+import { messages } from './messages'
 import { checkForUpdate, updateDialog, type UpdateDeps } from './updateCheck'
+
+const zh = createPageI18n(messages, 'zh-CN').global.t
+const en = createPageI18n(messages, 'en').global.t
 
 const deps = (answer: (signal?: AbortSignal) => Promise<Response>, over: Partial<UpdateDeps> = {}): UpdateDeps => ({
   releaseUrl: async () => 'http://127.0.0.1:9/latest',
@@ -25,7 +30,7 @@ describe('update check', () => {
     ['a refused connection', async () => { throw new TypeError('Failed to fetch') }, { title: '网络错误', message: '请求失败，请检查您的网络连接' }],
   ])('%s', async (_name, answer, expected) => {
     const { outcome, version } = await checkForUpdate(deps(answer))
-    expect(updateDialog(outcome, version)).toEqual({ ...expected, confirm: false })
+    expect(updateDialog(outcome, version, zh)).toEqual({ ...expected, confirm: false })
   })
 
   it('a newer release asks to open its page', async () => {
@@ -33,11 +38,12 @@ describe('update check', () => {
       deps(json(200, { tag_name: 'v2.10.0', html_url: 'http://127.0.0.1:9/r' })),
     )
     expect(outcome).toEqual({ kind: 'newer', tag: 'v2.10.0', url: 'http://127.0.0.1:9/r' })
-    expect(updateDialog(outcome, version)).toEqual({
+    expect(updateDialog(outcome, version, zh)).toEqual({
       title: '发现新版本',
       message: '发现新版本 v2.10.0！当前版本为 v2.3.9。是否前往 GitHub 下载更新？',
       confirm: true,
     })
+    expect(updateDialog(outcome, version, en).message).toBe('Version v2.10.0 is out! You have v2.3.9. Download it from GitHub?')
   })
 
   it('a host without a release address counts as a network error', async () => {
@@ -143,7 +149,7 @@ describe('update check against loopback release services that never finish', () 
     const { outcome } = await checkAt(path)
     const tookMs = performance.now() - started
     expect(outcome.kind).toBe(kind)
-    expect(updateDialog(outcome, '2.3.9').confirm).toBe(false)
+    expect(updateDialog(outcome, '2.3.9', zh).confirm).toBe(false)
     expect(tookMs).toBeLessThan(LIMIT_MS + 500)
     await vi.waitFor(() => expect(served[0]?.closedAfterMs).not.toBeNull(), { timeout: 1000 })
     // Endless answers are read no further than the size cap (and what the sockets hold).

@@ -1,5 +1,6 @@
 // The update check: one GET of the latest-release resource, its outcome and the dialog it gives.
 import { RELEASE_HEADERS, RELEASE_MAX_BYTES } from './constants'
+import type { Translate } from './translate'
 import { isNewerRelease } from './version'
 
 export type UpdateOutcome =
@@ -102,25 +103,20 @@ export interface UpdateDialog {
   confirm: boolean
 }
 
-export function updateDialog(outcome: UpdateOutcome, version: string): UpdateDialog {
-  const plain = (title: string, message: string) => ({ title, message, confirm: false })
+export function updateDialog(outcome: UpdateOutcome, version: string, t: Translate): UpdateDialog {
+  const plain = (title: string, message: string) => ({ title: t(title), message: t(message), confirm: false })
   switch (outcome.kind) {
     case 'not-found':
-      return plain('检查更新', '未找到可用版本')
+      return plain('update.checkTitle', 'update.notFound')
     case 'failed-status':
-      return plain('检查更新', '检查更新失败，请稍后再试')
+      return plain('update.checkTitle', 'update.failed')
     case 'newer':
-      return {
-        title: '发现新版本',
-        message: `发现新版本 ${outcome.tag}！当前版本为 v${version}。是否前往 GitHub 下载更新？`,
-        confirm: true,
-      }
+      return { title: t('update.newerTitle'), message: t('update.newer', { tag: outcome.tag, version }), confirm: true }
     case 'current':
-      return plain('提示', '当前已是最新版本！')
+      return plain('update.currentTitle', 'update.current')
     case 'timeout':
-      return plain('网络超时', '连接 GitHub 超时，请检查网络或稍后再试')
+      return plain('update.timeoutTitle', 'update.timeout')
     case 'error':
-      return plain('网络错误', '请求失败，请检查您的网络连接')
+      return plain('update.errorTitle', 'update.error')
   }
 }
-

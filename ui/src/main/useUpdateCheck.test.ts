@@ -1,4 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
+import { createPageI18n } from '../shared/i18n'
+import { messages } from './messages'
 import type { UpdateDeps } from './updateCheck'
 import { useDialog } from './useDialog'
 import { useUpdateCheck } from './useUpdateCheck'
@@ -15,7 +17,7 @@ function setup(answer: () => Promise<Response>) {
   }
   const dialog = useDialog()
   const opened: string[] = []
-  const u = useUpdateCheck(deps, dialog, (url) => void opened.push(url))
+  const u = useUpdateCheck(deps, dialog, (url) => void opened.push(url), createPageI18n(messages, 'zh-CN').global.t)
   return { u, dialog, opened, deps }
 }
 

@@ -3,9 +3,15 @@
 import { readonly, ref } from 'vue'
 import { LOG } from './constants'
 import { checkForUpdate, updateDialog, type UpdateDeps } from './updateCheck'
+import type { Translate } from './translate'
 import type { Dialog } from './useDialog'
 
-export function useUpdateCheck(deps: UpdateDeps, dialog: Pick<Dialog, 'show'>, openUrl: (url: string) => void) {
+export function useUpdateCheck(
+  deps: UpdateDeps,
+  dialog: Pick<Dialog, 'show'>,
+  openUrl: (url: string) => void,
+  t: Translate,
+) {
   const checking = ref(false)
   const available = ref(false)
 
@@ -23,7 +29,7 @@ export function useUpdateCheck(deps: UpdateDeps, dialog: Pick<Dialog, 'show'>, o
       if (outcome.kind === 'current') available.value = false
       if (outcome.kind !== 'newer' && outcome.kind !== 'current')
         console.error(LOG.updateError, outcome.kind === 'error' ? outcome.error : outcome)
-      const { title, message, confirm } = updateDialog(outcome, running)
+      const { title, message, confirm } = updateDialog(outcome, running, t)
       const follow = () => {
         if (outcome.kind !== 'newer') return
         available.value = false

@@ -14,12 +14,14 @@ export const EVENTS = {
   islandVisibility: 'control-island-visibility',
   islandStatusSync: 'island-status-sync',
   openSettingsPanel: 'open-settings-panel',
+  language: 'control-language',
 } as const
 
 export const HOST_EVENTS = {
   islandResize: 'island-resize',
   systemEvent: 'system-event',
   batteryEvent: 'battery-event',
+  monitorsChanged: 'monitors-changed',
 } as const
 
 /** Sends one page event; failures are logged, never thrown, so a setting change is never lost. */

@@ -1,3 +1,4 @@
+import type { LanguageChoice } from '../host/commands'
 import { decodeBool, decodeEnum, decodeInteger, encodeBool } from './codec'
 
 // The settings store shared by both windows: the webview's local storage, text values, `twl_` keys.
@@ -17,6 +18,7 @@ export const KEYS = {
   positionLocked: 'twl_position_locked', // island
   glowBorder: 'twl_glow_border', // island
   trafficStats: 'twl_traffic_stats', // main panel
+  language: 'twl_language', // main panel
 } as const
 
 export type SettingKey = (typeof KEYS)[keyof typeof KEYS]
@@ -56,6 +58,9 @@ export const readThemeMode = (): ThemeMode => decodeEnum(readText(KEYS.themeMode
 export const readIslandTheme = (): IslandTheme => (readText(KEYS.islandTheme) === 'white' ? 'white' : 'black')
 /** Unchecked on purpose: an unknown player shows as an unknown platform. */
 export const readTargetPlayer = (): string => readText(KEYS.targetPlayer) ?? 'netease'
+export const LANGUAGE_CHOICES: readonly LanguageChoice[] = ['system', 'zh-CN', 'en']
+/** Absent or anything outside the three follows the system. */
+export const readLanguageChoice = (): LanguageChoice => decodeEnum(readText(KEYS.language), LANGUAGE_CHOICES, 'system')
 
 export interface DayTraffic {
   up: number

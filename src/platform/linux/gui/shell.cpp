@@ -9,12 +9,18 @@
 #include "core/app_metadata.h"
 #include "platform/linux/gui/bridge_reply.h"
 #include "platform/linux/gui/page_scheme.h"
+#include "platform/linux/gui/pointer_drag.h"
 #include "platform/linux/gui/status_icon_tray.h"
 #include "platform/linux/gui/status_notifier_item.h"
 #include "platform/linux/gui/tray_menu.h"
 
 namespace twl {
 namespace {
+
+bool in_wayland_session() {
+  const char* display = g_getenv("WAYLAND_DISPLAY");
+  return (display && *display) || g_strcmp0(g_getenv("XDG_SESSION_TYPE"), "wayland") == 0;
+}
 
 Result<std::string> bridge_source(std::string_view label) {
   GBytes* bytes = g_resources_lookup_data("/app/tidewell/shell/bridge.js",
@@ -163,7 +169,8 @@ Result<TrayRelabel> create_tray_icon(GdkPixbuf* icon, const TrayTexts& texts, Gt
 
 }  // namespace
 
-GtkShell::GtkShell(DeveloperSwitches switches) : switches_(std::move(switches)) {}
+GtkShell::GtkShell(DeveloperSwitches switches)
+    : switches_(std::move(switches)), wayland_session_(in_wayland_session()) {}
 
 Result<void> GtkShell::create_context() {
   // One context and one data manager for both windows: one origin, one local storage that
@@ -245,7 +252,11 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
   g_signal_connect(w.view, "context-menu", G_CALLBACK(on_context_menu),
                    GINT_TO_POINTER(switches_.console));
 
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  // A Wayland compositor places a managed X11 window itself and ignores its later moves (Weston
+  // does): there the floating frameless window is override-redirect, placed and kept above by
+  // this program alone; GTK makes that window so from its creation, as the compositor expects.
+  const bool self_placed = wayland_session_ && row.above && !row.decorated;
+  GtkWidget* window = gtk_window_new(self_placed ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   w.window = GTK_WINDOW(window);
   gtk_window_set_title(w.window, texts_.title_of(row.label).c_str());
   gtk_window_set_default_size(w.window, row.width, row.height);
@@ -355,6 +366,15 @@ std::optional<MonitorArea> GtkShell::monitor_of(std::string_view label) {
                      scale};
 }
 
+std::vector<MonitorArea> GtkShell::monitors() {
+  return read_monitors(gdk_display_get_default());
+}
+
+void GtkShell::set_monitors_changed_handler(std::function<void()> handler) {
+  monitor_watch_.reset();
+  monitor_watch_ = std::make_unique<MonitorWatch>(gdk_display_get_default(), std::move(handler));
+}
+
 LogicalSize GtkShell::inner_size(std::string_view label) {
   int width = 0, height = 0;
   if (GtkWindow* w = window(label)) gtk_window_get_size(w, &width, &height);
@@ -387,6 +407,8 @@ void GtkShell::start_drag(std::string_view label) {
   GdkSeat* seat = gdk_display_get_default_seat(display);
   GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
   if (!pointer) return;
+  // No window manager moves an override-redirect window: it follows the pointer by our hand.
+  if (gtk_window_get_window_type(w) == GTK_WINDOW_POPUP) return start_pointer_drag(w);
   int x = 0, y = 0;
   gdk_device_get_position(pointer, nullptr, &x, &y);
   gtk_window_begin_move_drag(w, 1, x, y, GDK_CURRENT_TIME);

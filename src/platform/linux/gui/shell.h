@@ -13,6 +13,7 @@
 
 #include "core/developer_switches.h"
 #include "platform/desktop_shell.h"
+#include "platform/linux/gui/monitor_watch.h"
 
 namespace twl {
 
@@ -52,6 +53,8 @@ class GtkShell final : public DesktopShell {
   void set_above(std::string_view label, bool above) override;
   int scale(std::string_view label) override;
   std::optional<MonitorArea> monitor_of(std::string_view label) override;
+  std::vector<MonitorArea> monitors() override;
+  void set_monitors_changed_handler(std::function<void()> handler) override;
   LogicalSize inner_size(std::string_view label) override;
   LogicalSize screen_size(std::string_view label) override;
   void resize(std::string_view label, LogicalSize size) override;
@@ -84,6 +87,9 @@ class GtkShell final : public DesktopShell {
   WebKitWebView* first_view_ = nullptr;
   // Stable addresses: signal handlers hold them.
   std::list<ShellWindow> windows_;
+  std::unique_ptr<MonitorWatch> monitor_watch_;
+  // The desktop is a Wayland session (the program still talks X11, through XWayland).
+  bool wayland_session_;
   ShellTexts texts_ = shell_texts(Language::Chinese);
   // The tray, once made: its menu and how to relabel the icon.
   GtkMenu* tray_menu_ = nullptr;

@@ -1,7 +1,10 @@
 #include "platform/windows/gui/win32_shell.h"
 
 #include <windows.h>
+//
+#include <shellscalingapi.h>
 
+#include "platform/windows/gui/display_changes.h"
 #include "platform/windows/gui/native_popup_menu.h"
 #include "platform/windows/gui/window_geometry.h"
 #include "platform/windows/gui/window_styles.h"
@@ -30,6 +33,20 @@ SIZE outer_size_for_client(HWND window, int width, int height, unsigned dpi) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
+ScreenRect screen_rect(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+// The island: sized from its page and placed by the host.
+bool placed_by_host(const WindowRow& row) {
+  return !row.decorated;
+}
+
+BOOL CALLBACK add_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(monitor);
+  return TRUE;
+}
+
 bool primary_button_down() {
   // GetAsyncKeyState reads the physical buttons.
   int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
@@ -52,6 +69,7 @@ Win32Shell::Win32Shell(std::unique_ptr<PageEngine> engine, Win32ShellOptions opt
   c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   c.lpszClassName = window_class;
   RegisterClassExW(&c);  // registered by an earlier shell: fine
+  known_monitors_ = monitors();
 }
 
 Win32Shell::~Win32Shell() {
@@ -198,8 +216,53 @@ std::optional<MonitorArea> Win32Shell::monitor_of(std::string_view label) {
   info.cbSize = sizeof info;
   if (!GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &info)) return std::nullopt;
   const RECT& r = info.rcMonitor;
-  return MonitorArea{r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     shell_scale_for_dpi(window_dpi(h))};
+  return MonitorArea{r.left,
+                     r.top,
+                     r.right - r.left,
+                     r.bottom - r.top,
+                     shell_scale_for_dpi(window_dpi(h)),
+                     (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
+}
+
+std::vector<MonitorArea> Win32Shell::monitors() {
+  std::vector<HMONITOR> handles;
+  EnumDisplayMonitors(nullptr, nullptr, &add_monitor, reinterpret_cast<LPARAM>(&handles));
+  std::vector<MonitorArea> out;
+  for (HMONITOR monitor : handles) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) continue;  // unplugged meanwhile
+    UINT dpi_x = 0, dpi_y = 0;
+    if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y)) || dpi_x == 0)
+      dpi_x = default_dpi;
+    const RECT& r = info.rcMonitor;
+    out.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top, shell_scale_for_dpi(dpi_x),
+                   (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  }
+  return out;
+}
+
+void Win32Shell::set_monitors_changed_handler(std::function<void()> handler) {
+  monitors_changed_ = std::move(handler);
+  known_monitors_ = monitors();
+}
+
+void Win32Shell::recheck_monitors(bool tell_anyway) {
+  monitor_check_tells_anyway_ = monitor_check_tells_anyway_ || tell_anyway;
+  if (monitor_check_posted_) return;
+  monitor_check_posted_ = true;
+  // Queued: a broadcast reaches every window of ours, and the system may send several messages
+  // for one change; all of them are in before this runs.
+  post([this] {
+    bool tell = monitor_check_tells_anyway_;
+    monitor_check_posted_ = monitor_check_tells_anyway_ = false;
+    std::vector<MonitorArea> now = monitors();
+    if (!same_monitors(now, known_monitors_)) {
+      known_monitors_ = std::move(now);
+      tell = true;
+    }
+    if (tell && monitors_changed_) monitors_changed_();
+  });
 }
 
 LogicalSize Win32Shell::inner_size(std::string_view label) {
@@ -340,6 +403,7 @@ long long __stdcall Win32Shell::procedure(HWND window, unsigned message, unsigne
 long long Win32Shell::handle(Win32ShellWindow& w, unsigned message, unsigned long long wp,
                              long long lp) {
   HWND window = w.window;
+  if (may_change_monitors(message, wp)) recheck_monitors(false);
   switch (message) {
     case WM_CLOSE:
       if (w.row.close_hides) {
@@ -364,12 +428,28 @@ long long Win32Shell::handle(Win32ShellWindow& w, unsigned message, unsigned lon
     case WM_MOVE:
       if (w.view) w.view->parent_moved();
       return 0;
+    case WM_ENTERSIZEMOVE:
+      w.in_move_loop = true;
+      break;
+    case WM_EXITSIZEMOVE:
+      w.in_move_loop = false;
+      if (w.tell_host_after_move) {
+        w.tell_host_after_move = false;
+        recheck_monitors(true);
+      }
+      break;
     case WM_DPICHANGED: {
-      w.dpi = HIWORD(wp);
-      const RECT* suggested = reinterpret_cast<const RECT*>(lp);
-      SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+      RECT now{};
+      GetWindowRect(window, &now);
+      DpiChange change = plan_dpi_change({w.dpi, static_cast<std::uintptr_t>(wp),
+                                          screen_rect(*reinterpret_cast<const RECT*>(lp)),
+                                          screen_rect(now), placed_by_host(w.row), w.in_move_loop});
+      w.dpi = change.dpi;
+      const ScreenRect& to = change.outer;
+      SetWindowPos(window, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+      if (change.tell_host == TellHost::now) recheck_monitors(true);
+      if (change.tell_host == TellHost::after_the_move) w.tell_host_after_move = true;
       return 0;
     }
     case WM_SETFOCUS:

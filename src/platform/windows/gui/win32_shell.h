@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/developer_switches.h"
 #include "platform/desktop_shell.h"
@@ -43,6 +44,10 @@ struct Win32ShellWindow {
   std::atomic<NativeWindow> native{0};
   std::atomic<unsigned> dpi{96};
   std::atomic<bool> visible{false};
+  // UI thread only: inside the system's move or size loop (a drag), and a DPI change during it
+  // that the host is still to hear of.
+  bool in_move_loop = false;
+  bool tell_host_after_move = false;
 };
 
 class Win32Shell final : public DesktopShell {
@@ -68,6 +73,10 @@ class Win32Shell final : public DesktopShell {
   void set_above(std::string_view label, bool above) override;
   int scale(std::string_view label) override;
   std::optional<MonitorArea> monitor_of(std::string_view label) override;
+  std::vector<MonitorArea> monitors() override;
+  // The handler hears of a change once, after the messages that tell of it: the monitors are
+  // read again and compared, so a message that changed nothing calls nothing.
+  void set_monitors_changed_handler(std::function<void()> handler) override;
   LogicalSize inner_size(std::string_view label) override;
   LogicalSize screen_size(std::string_view label) override;
   void resize(std::string_view label, LogicalSize size) override;
@@ -102,6 +111,10 @@ class Win32Shell final : public DesktopShell {
   HWND window(std::string_view label);
   void place_new_window(Win32ShellWindow& w);
   void request_view(Win32ShellWindow& w);
+  // Reads the monitors again from the UI thread's queue, once for any number of requests
+  // before it runs; `tell_anyway` calls the handler even when they look the same (a window the
+  // host places changed DPI).
+  void recheck_monitors(bool tell_anyway);
 
   Win32ShellOptions options_;
   std::unique_ptr<PageEngine> engine_;  // outlives the views
@@ -109,6 +122,11 @@ class Win32Shell final : public DesktopShell {
   UiThreadQueue queue_;
   Result<void> started_;
   std::unique_ptr<TrayIcon> tray_;
+  // UI thread only.
+  std::function<void()> monitors_changed_;
+  std::vector<MonitorArea> known_monitors_;
+  bool monitor_check_posted_ = false;
+  bool monitor_check_tells_anyway_ = false;
   ShellTexts texts_ = shell_texts(Language::Chinese);
   // Stable addresses: the windows' procedures hold them. The mutex guards the list's shape
   // against the registry's readers on other threads.

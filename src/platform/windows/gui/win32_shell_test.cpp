@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <thread>
 
 #include "core/window_labels.h"
@@ -258,6 +259,138 @@ TEST_F(Win32ShellTest, MovesResizesAndReportsSizesInLogicalPixels) {
   EXPECT_EQ(monitor->height, GetSystemMetrics(SM_CYSCREEN));
   EXPECT_EQ(monitor->scale, 1);
   EXPECT_FALSE(shell_->monitor_of("nowhere"));
+}
+
+TEST_F(Win32ShellTest, ListsEveryMonitorWithOnePrimaryCoveringTheVirtualScreen) {
+  create_both();
+  std::vector<MonitorArea> monitors = shell_->monitors();
+  ASSERT_FALSE(monitors.empty());
+  int primaries = 0;
+  RECT bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (const auto& m : monitors) {
+    EXPECT_GT(m.width, 0);
+    EXPECT_GT(m.height, 0);
+    EXPECT_GE(m.scale, 1);
+    if (m.primary) {
+      ++primaries;
+      // The primary monitor is the one at the origin, the size the system gives "the screen".
+      EXPECT_EQ(m.x, 0);
+      EXPECT_EQ(m.y, 0);
+      EXPECT_EQ(m.width, GetSystemMetrics(SM_CXSCREEN));
+      EXPECT_EQ(m.height, GetSystemMetrics(SM_CYSCREEN));
+    }
+    bounds = {std::min<LONG>(bounds.left, m.x), std::min<LONG>(bounds.top, m.y),
+              std::max<LONG>(bounds.right, m.x + m.width),
+              std::max<LONG>(bounds.bottom, m.y + m.height)};
+  }
+  EXPECT_EQ(primaries, 1);
+  EXPECT_EQ(bounds.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+  EXPECT_EQ(bounds.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+  EXPECT_EQ(bounds.right - bounds.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_EQ(bounds.bottom - bounds.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+
+  // The island's own monitor is one of them.
+  auto own = shell_->monitor_of(island_label);
+  ASSERT_TRUE(own);
+  bool listed = false;
+  for (const auto& m : monitors)
+    listed = listed || (m.x == own->x && m.y == own->y && m.width == own->width &&
+                        m.height == own->height && m.primary == own->primary);
+  EXPECT_TRUE(listed);
+}
+
+TEST_F(Win32ShellTest, DisplayMessagesThatChangeNothingCallNothing) {
+  create_both();
+  int changes = 0;
+  shell_->set_monitors_changed_handler([&] { ++changes; });
+  // As the system sends them: to every top-level window, both of ours included.
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  DWORD_PTR result;
+  SendMessageTimeoutW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, MAKELPARAM(width, height),
+                      SMTO_ABORTIFHUNG, 2000, &result);
+  SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0, SMTO_ABORTIFHUNG, 2000,
+                      &result);
+  pump_until([] { return false; }, 300ms);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(Win32ShellTest, DpiChangeGivesTheIslandItsPageSizeAndTellsTheHostOnce) {
+  create_both();
+  int changes = 0;
+  shell_->set_monitors_changed_handler([&] { ++changes; });
+  HWND island = window(island_label), panel = window(main_label);
+  shell_->resize(island_label, {300, 50});
+  shell_->move(island_label, {100, 40});
+
+  // 100 % to 200 %: twice the size, centred on the system's rectangle (a pixel off here).
+  RECT suggested{50, 40, 661, 142};
+  SendMessageW(island, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  RECT r = window_rect(island);
+  EXPECT_EQ(r.left, 55);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right - r.left, 600);
+  EXPECT_EQ(r.bottom - r.top, 100);
+  EXPECT_EQ(client_rect(engine_->page(island_label)->child).right, 600);  // the page follows
+  EXPECT_TRUE(pump_until([&] { return changes > 0; }));
+  pump_until([] { return false; }, 200ms);
+  EXPECT_EQ(changes, 1);
+
+  // The panel takes the system's rectangle; the monitors are as they were: nothing to tell.
+  RECT panel_suggested{10, 20, 900, 700};
+  SendMessageW(panel, WM_DPICHANGED, MAKEWPARAM(96, 96),
+               reinterpret_cast<LPARAM>(&panel_suggested));
+  r = window_rect(panel);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right, 900);
+  EXPECT_EQ(r.bottom, 700);
+  pump_until([] { return false; }, 200ms);
+  EXPECT_EQ(changes, 1);
+
+  // While the island is dragged the host hears of it when the drag ends, not during it.
+  SendMessageW(island, WM_ENTERSIZEMOVE, 0, 0);
+  RECT dragged = window_rect(island);
+  SendMessageW(island, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&dragged));
+  pump_until([] { return false; }, 200ms);
+  EXPECT_EQ(changes, 1);
+  SendMessageW(island, WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_TRUE(pump_until([&] { return changes > 1; }));
+  pump_until([] { return false; }, 200ms);
+  EXPECT_EQ(changes, 2);
+}
+
+// Wine's virtual desktop can change its resolution; a plain X display here has one mode.
+TEST_F(Win32ShellTest, AResolutionChangeIsToldOnceWithTheNewMonitors) {
+  DEVMODEW current{};
+  current.dmSize = sizeof current;
+  ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &current));
+  DEVMODEW other = current;
+  other.dmPelsWidth = current.dmPelsWidth == 1024 ? 800 : 1024;
+  other.dmPelsHeight = current.dmPelsWidth == 1024 ? 600 : 768;
+  other.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  if (ChangeDisplaySettingsExW(nullptr, &other, nullptr, CDS_TEST, nullptr) !=
+      DISP_CHANGE_SUCCESSFUL)
+    GTEST_SKIP() << "this display has one mode (tests/windows/in_virtual_desktop.sh has more)";
+
+  create_both();
+  int changes = 0;
+  shell_->set_monitors_changed_handler([&] { ++changes; });
+  struct Restore {
+    ~Restore() { ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr); }
+  } restore;
+  ASSERT_EQ(ChangeDisplaySettingsExW(nullptr, &other, nullptr, CDS_FULLSCREEN, nullptr),
+            DISP_CHANGE_SUCCESSFUL);
+  EXPECT_TRUE(pump_until([&] { return changes > 0; }));
+  pump_until([] { return false; }, 300ms);
+  EXPECT_EQ(changes, 1);  // two windows got the broadcast
+  std::vector<MonitorArea> monitors = shell_->monitors();
+  ASSERT_EQ(monitors.size(), 1u);
+  EXPECT_EQ(monitors[0].width, static_cast<int>(other.dmPelsWidth));
+  EXPECT_EQ(monitors[0].height, static_cast<int>(other.dmPelsHeight));
+
+  ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr);
+  EXPECT_TRUE(pump_until([&] { return changes > 1; }));
+  EXPECT_EQ(shell_->monitors()[0].width, static_cast<int>(current.dmPelsWidth));
 }
 
 TEST_F(Win32ShellTest, CloseHidesThePanelAndDestroysTheIsland) {

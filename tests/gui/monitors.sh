@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Monitors and scaling with the real pages. At scale 2 (GDK_SCALE=2) the island rests at 300x68
+# device pixels at the top centre. In a Wayland session with two outputs (Weston's X11 backend in
+# Xvfb, the program on its XWayland, which shows them as two RandR monitors) the island docks at
+# the top centre of the primary output, a full-screen window on the other output leaves it on top
+# while one on its own output does not, a drag takes it to the second output, and removing that
+# output (closing its window) brings it back onto the first. TWL_SHOT_DIR=folder keeps the
+# screenshots.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+program=${TWL_PROGRAM:?path of tidewell}
+source "$here/desktop_env.sh"
+source "$here/checks.sh"
+export TWL_ENV_SCREEN=1920x1080x24
+desktop_start || exit 1
+shots=${TWL_SHOT_DIR:-$desktop_root/shots}
+mkdir -p "$shots"
+unset TWL_UI_DIR
+export TWL_DEV_CONSOLE=1
+
+geometry() {  # "x y w h" of a window
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
+    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+at() { [ "$(geometry "$widget")" = "$1" ]; }
+monitor_count() { xrandr --listmonitors 2>/dev/null | sed -n 's/^Monitors: //p'; }
+
+# ---- scale 2 on X11 ---------------------------------------------------------------------------
+GDK_SCALE=2 start_program "$desktop_root/scaled.out"
+widget=$(window_id "TWL Widget")
+check "scale 2: island 300x68 at the top centre" wait_for 20 at "810 24 300 68"
+sleep 1
+import -window root -crop 700x140+610+0 "$shots/scale2.png" 2>/dev/null
+kill "$program_pid"
+wait_exit "$program_pid" 10 >/dev/null
+desktop_stop
+trap desktop_stop EXIT
+
+# ---- a Wayland session with two outputs ---------------------------------------------------------
+if ! command -v weston >/dev/null || ! command -v Xwayland >/dev/null; then
+  echo "skip: the Wayland session needs the packages weston and xwayland"
+  finish
+fi
+desktop_root=$(mktemp -d /tmp/twl-desktop-XXXXXX)
+chmod 700 "$desktop_root"
+export XDG_RUNTIME_DIR=$desktop_root/runtime XDG_CONFIG_HOME=$desktop_root/config
+export XDG_DATA_HOME=$desktop_root/data XDG_CACHE_HOME=$desktop_root/cache
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+fifo=$desktop_root/displayfd
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 3900x1200x24 -nolisten tcp 3>"$fifo" >"$desktop_root/xvfb.log" 2>&1 &
+desktop_pids+=($!)
+read -r -t 10 outer <"$fifo" || { echo "Xvfb did not start"; exit 1; }
+DISPLAY=:$outer weston --backend=x11-backend.so --output-count=2 --width=1920 --height=1080 \
+  --use-pixman --idle-time=0 --xwayland --socket=twl-wayland --log="$desktop_root/weston.log" \
+  >/dev/null 2>&1 &
+desktop_pids+=($!)
+inner=
+for _ in $(seq 100); do
+  inner=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$desktop_root/weston.log" \
+    2>/dev/null)
+  [ -n "$inner" ] && break
+  sleep 0.2
+done
+[ -n "$inner" ] || { echo "weston did not start XWayland"; tail "$desktop_root/weston.log"; exit 1; }
+export DISPLAY=$inner WAYLAND_DISPLAY=twl-wayland XDG_SESSION_TYPE=wayland
+check "XWayland shows two monitors" wait_for 30 output_is 2 monitor_count
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || exit 1
+export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+desktop_pids+=("$(sed -n 2p <<<"$bus")")
+
+out=$desktop_root/wayland.out
+start_program "$out"
+widget=$(window_id "TWL Widget")
+main=$(window_id "TWL 控制台")
+emit() { "$program" --dev-emit "$1" "$2"; }
+is_override_redirect() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: yes'; }
+# "x y" of the island's top-left corner
+corner() { geometry "$widget" | cut -d' ' -f1-2; }
+# The X stacking order, topmost first: the first of the two windows' top-level ancestors.
+toplevel() {
+  local id=$1 parent
+  while parent=$(xwininfo -id "$id" -children 2>/dev/null | awk '/Parent window id/ {print $4}') &&
+    [ -n "$parent" ] && [ "$((parent))" != "$((root))" ]; do id=$parent; done
+  printf '0x%x\n' "$id"
+}
+stacked_above() {  # stacked_above A B: A's top level is higher than B's
+  local a b
+  a=$(toplevel "$1")
+  b=$(toplevel "$2")
+  xwininfo -root -children | awk -v a="$a" -v b="$b" '$1 == a {print "a"; exit} $1 == b {exit}' |
+    grep -q a
+}
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+full_screen_window() {  # full_screen_window TITLE X Y W H: an X11 window full screen on that monitor
+  python3 "$here/fullscreen_x11_window.py" "$@" &
+  desktop_pids+=($!)
+}
+covers() { [ "$(geometry "$2")" = "$1" ]; }  # covers "X Y W H" WINDOW
+
+# GDK_BACKEND=x11 holds in a Wayland session: the windows are X11 windows on XWayland. Weston's
+# window manager places a managed X11 window itself and ignores its moves, so there the island is
+# override-redirect: placed, moved and raised by the program alone.
+check "island made on XWayland, override-redirect" is_override_redirect "$widget"
+check "main panel shown through XWayland" wait_for 20 is_viewable "$main"
+check "docks at the top centre of the primary output" wait_for 20 at "885 12 150 34"
+# The outputs are windows of the outer display, both at 0,0: side by side for the screenshot.
+outputs=($(sed -n 's/.*x11 output .*window id \([0-9]*\).*/\1/p' "$desktop_root/weston.log"))
+DISPLAY=:$outer xdotool windowmove "${outputs[1]}" 1920 0
+sleep 2
+DISPLAY=:$outer import -window root -crop 3840x1080+0+0 "$shots/two-outputs.png" 2>/dev/null
+
+# ---- full screen: the program's raise, seen in the X stacking order -----------------------------
+# Pinned, the island keeps itself on top each tick. Weston draws its full-screen layer over every
+# X11 window whatever their X order: the X order is the program's decision, checked here. Each
+# window is full screen from its first map, when Weston makes it the active one and raises it (it
+# raises nothing when a shown window goes full screen later). Weston picks the output of such a
+# window itself; as seen here, one covering the second output lands there, while the one for the
+# first output needs _NET_WM_STATE too. Pointer clicks from xdotool reach XWayland only, never
+# Weston, so they cannot make a window active here.
+emit control-pin-taskbar '{"enabled":true}'
+check "pinned: bottom left of the primary output" wait_for 10 at "10 1043 150 34"
+full_screen_window "on the other output" 1920 0 1920 1080
+other=$(window_id "on the other output")
+check "a window full screen on the second output" wait_for 10 covers "1920 0 1920 1080" "$other"
+check "  in front" wait_for 5 is_active "$other"
+check "  leaves the island on top" wait_for 5 stacked_above "$widget" "$other"
+full_screen_window "on the island's output" 0 0 1920 1080 --state
+own=$(window_id "on the island's output")
+check "a window full screen on the island's output" wait_for 10 covers "0 0 1920 1080" "$own"
+check "  in front" wait_for 5 is_active "$own"
+check "  over the island" wait_for 5 stacked_above "$own" "$widget"
+sleep 3  # several ticks of the upkeep
+check "  the island stays under it" stacked_above "$own" "$widget"
+kill "${desktop_pids[@]: -2}" 2>/dev/null  # the two full-screen windows
+emit control-pin-taskbar '{"enabled":false}'
+check "unpinned: back at the top centre" wait_for 10 at "885 12 150 34"
+
+# ---- a drag to the second output, then that output removed --------------------------------------
+xdotool mousemove --sync 900 28 mousedown 1
+for step in $(seq 20); do xdotool mousemove $((900 + step * 80)) $((28 + step * 15)); sleep 0.05; done
+xdotool mouseup 1
+on_second() { [ "$(geometry "$widget" | cut -d' ' -f1)" -ge 1920 ]; }
+check "a drag takes the island onto the second output" wait_for 5 on_second
+read -r _ dragged_y _ <<<"$(geometry "$widget")"
+DISPLAY=:$outer python3 "$here/close_x11_window.py" "${outputs[1]}"
+check "one monitor left" wait_for 10 output_is 1 monitor_count
+check "the island moved onto the remaining output" wait_for 10 at "1770 $dragged_y 150 34"
+check "the program lives on" kill -0 "$program_pid"
+check "main panel still shown" is_viewable "$main"
+finish
