@@ -15,10 +15,10 @@ inline constexpr std::string_view monitors_changed = "monitors-changed";
 inline constexpr std::array<std::string_view, 4> host_events{island_resize, system_event,
                                                              battery_event, monitors_changed};
 
-inline constexpr std::array<std::string_view, 10> page_events{
+inline constexpr std::array<std::string_view, 11> page_events{
     "control-island-opacity", "control-island-theme",      "control-music-ctl",
     "control-hardware-mon",   "control-msg-mode",          "control-rotation-mode",
     "control-pin-taskbar",    "control-island-visibility", "island-status-sync",
-    "open-settings-panel"};
+    "open-settings-panel",    "control-language"};
 
 }  // namespace twl::event_names
