@@ -12,6 +12,7 @@ e2e_observed_pages
 # The private desktop runs the other scenarios in Chinese; this one's system is English.
 export LC_ALL=C.UTF-8
 choice_file=$XDG_CONFIG_HOME/app.tidewell.island/language
+kept() { cat "$choice_file" 2>/dev/null; }  # the choice the host keeps
 
 items=$desktop_root/items
 : >"$items"
@@ -55,7 +56,9 @@ check "island at rest" wait_for 15 size_is "$widget" 150x34
 sleep 1
 pactl set-sink-volume @DEFAULT_SINK@ 70%
 check "volume message in English" wait_for 12 seen_is "$out" toast "System volume 70%"
-check "no choice saved yet" test ! -e "$choice_file"
+# The panel gives the host its choice at its start: nothing chosen yet is "system".
+check "the panel's start choice kept: system" \
+  wait_for 10 output_is system kept
 
 # ---- Chinese chosen: at once ---------------------------------------------------------------------
 gdbus monitor --session --dest "$service" >"$desktop_root/signals" 2>&1 &
@@ -71,7 +74,7 @@ check "island keeps its title" title_is "$widget" "TWL Widget"
 check "tray hosts told: the menu's layout" wait_for 5 grep -q "LayoutUpdated" "$desktop_root/signals"
 check "tray hosts told: the item's label" grep -q "ItemsPropertiesUpdated.*强制退出" "$desktop_root/signals"
 check "tray hosts told: the tooltip" grep -q "NewToolTip" "$desktop_root/signals"
-check "choice saved" wait_for 5 test "$(cat "$choice_file" 2>/dev/null)" = zh-CN
+check "choice saved" wait_for 5 output_is zh-CN kept
 sleep 4  # the first message has gone
 pactl set-sink-volume @DEFAULT_SINK@ 35%
 check "later volume message in Chinese" wait_for 12 seen_is "$out" toast "当前系统音量 35%"
@@ -91,7 +94,7 @@ check "panel laid out again" wait_for 10 grep -q "TWLTEST panel-dark" "$out"
 "$program" --dev-emit test-set-language '{"choice":"system"}'
 check "set_language answered (system)" wait_for 5 seen_is "$out" set-language system
 check "tray menu back to Quit" wait_for 5 has_text "'label': <'Quit'>" menu_label
-check "choice saved as system" wait_for 5 test "$(cat "$choice_file" 2>/dev/null)" = system
+check "choice saved as system" wait_for 5 output_is system kept
 sni_quit; status=$?
 check "quits through the tray item ($status)" test "$status" = 0
 check_stderr "$out"
