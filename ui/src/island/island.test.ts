@@ -123,12 +123,12 @@ describe('island docking across monitor changes', () => {
   const placements = (commands: string[]) =>
     commands.filter((c) => c === 'window_docking_monitor' || c === 'window_set_position')
 
-  it.each([
+  it.each<[string, Record<string, string>]>([
     ['at the top centre', {}],
     ['on the taskbar', { [KEYS.pinTaskbar]: 'true' }],
   ])('a docked island %s docks again on the docking monitor; a dragged one stays', async (_, settings) => {
     const page = fakePage(settings)
-    const island = createIsland()
+    const island = createIsland(zh)
     void island.start()
     await vi.advanceTimersByTimeAsync(1000)
     expect(placements(page.commands)).toEqual(['window_docking_monitor', 'window_set_position'])
