@@ -64,7 +64,7 @@ settled() {
   [ "$settled_looks" -ge 3 ]
 }
 
-desktop_start
+TWL_DESKTOP_LOCALE= desktop_start  # the program in the caller's own language
 probe_listener_start  # a live latency probe on loopback: the island's dot stays green
 xsetroot -solid '#5b6b7d'
 echo "run: private desktop on DISPLAY=$DISPLAY, outside endpoints at 127.0.0.1 (probe $TWL_PROBE_ENDPOINT)"

@@ -38,9 +38,13 @@ desktop_start() {
   export NO_AT_BRIDGE=1 GTK_A11Y=none
   # The program's texts are checked in Chinese: its language follows LC_ALL first. The locale
   # itself comes from scripts/setup.sh (without it the toolkit warns and falls back to C).
-  locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8' ||
-    { echo "desktop: no zh_CN.UTF-8 locale (scripts/setup.sh makes it)" >&2; return 1; }
-  export LC_ALL=zh_CN.UTF-8
+  # TWL_DESKTOP_LOCALE set empty keeps the caller's language (scripts/run.sh).
+  local locale=${TWL_DESKTOP_LOCALE-zh_CN.UTF-8}
+  if [ -n "$locale" ]; then
+    locale -a 2>/dev/null | tr -d - | grep -qix "${locale//-/}" ||
+      { echo "desktop: no $locale locale (scripts/setup.sh makes zh_CN.UTF-8)" >&2; return 1; }
+    export LC_ALL=$locale
+  fi
   # An X11 desktop of its own, even when started from a Wayland session.
   unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 

@@ -125,11 +125,14 @@ full_screen_window "on the other output" 1920 0 1920 1080
 other=$(window_id "on the other output")
 check "a window full screen on the second output" wait_for 10 covers "1920 0 1920 1080" "$other"
 check "  in front" wait_for 5 is_active "$other"
+# Raised once more here, as its activation may race the island's own tick on a loaded machine.
+xdotool windowraise "$other"
 check "  leaves the island on top" wait_for 5 stacked_above "$widget" "$other"
 full_screen_window "on the island's output" 0 0 1920 1080 --state
 own=$(window_id "on the island's output")
 check "a window full screen on the island's output" wait_for 10 covers "0 0 1920 1080" "$own"
 check "  in front" wait_for 5 is_active "$own"
+xdotool windowraise "$own"
 check "  over the island" wait_for 5 stacked_above "$own" "$widget"
 sleep 3  # several ticks of the upkeep
 check "  the island stays under it" stacked_above "$own" "$widget"

@@ -18,6 +18,16 @@ async function menu(p, id) {
   await p.page.mouse.click(40, 15, { button: 'right' })
 }
 
+/** Clicks the music view open after its first poll and waits until the window has grown to it. */
+async function expandMusic(p) {
+  await p.run(2500)
+  await p.settleSize()
+  await p.page.mouse.click(130, 20)
+  await p.run(150)
+  await p.settleSize()
+  await p.run(600)
+}
+
 const scenarios = {
   speed: { storage: {}, async act(p) {
     await p.handle('get_network_stats', (a, n) => [1e9 + n * 1.6e6, 5e8 + n * 20000])
@@ -47,12 +57,7 @@ const scenarios = {
   } },
   'music-expanded': { storage: { twl_music_ctrl: 'true', twl_glow_border: 'true' }, async act(p) {
     await p.handle('fetch_netease_music_info', () => ['晴天', '周杰伦', true])
-    await p.run(2500)
-    await p.settleSize()
-    await p.page.mouse.click(130, 20)
-    await p.run(150)
-    await p.settleSize()
-    await p.run(600)
+    await expandMusic(p)
   } },
   notification: { storage: { twl_msg_notify: 'true' }, async act(p) {
     await p.handle('fetch_latest_notification', (a, n) =>
@@ -161,12 +166,7 @@ const englishScenarios = {
     await p.run(2500)
   } },
   'music-expanded-idle': { storage: { twl_music_ctrl: 'true', twl_target_player: 'netease' }, async act(p) {
-    await p.run(2500)
-    await p.settleSize()
-    await p.page.mouse.click(130, 20)
-    await p.run(150)
-    await p.settleSize()
-    await p.run(600)
+    await expandMusic(p)
   } },
   'toast-charge-full': { storage: {}, async act(p) {
     await p.run(1000)
