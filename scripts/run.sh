@@ -41,8 +41,9 @@ settled() {
   local label id geometry area changed all=1
   import -window root "$settle_dir/screen.png" 2>/dev/null || return 1
   for label in panel island; do
-    id=$(xdotool search --onlyvisible --name "^TWL $([ $label = panel ] && echo 控制台 || echo Widget)\$" \
-      2>/dev/null | head -n 1) || true
+    # The panel's title follows the program's language.
+    id=$(xdotool search --onlyvisible --name "^TWL $([ $label = panel ] && echo '(控制台|Control Panel)' ||
+      echo Widget)\$" 2>/dev/null | head -n 1) || true
     [ -n "$id" ] || { settled_looks=0; return 1; }
     geometry=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
       /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$2} /Height:/ {h=$2}
