@@ -151,6 +151,15 @@ export class IslandPage {
     return this.logs.filter((l) => l.text.startsWith(prefix))
   }
   /** Plays the host's part of sizing: the window takes the last size asked for, then "island-resize". */
+  /** Clicks the music view open after its first poll and waits `rest` ms once it has grown. */
+  async expandMusic(rest = 700) {
+    await this.run(2500)
+    await this.settleSize()
+    await this.page.mouse.click(130, 20)
+    await this.run(150)
+    await this.settleSize()
+    await this.run(rest)
+  }
   async settleSize() {
     const last = await this.page.evaluate(() => {
       const c = window.__fake.calls.filter((x) => x.name === 'start_island_animation' || x.name === 'window_set_size').at(-1)

@@ -27,16 +27,6 @@ async function island(env, { storage = {}, handlers = {} } = {}) {
   return p
 }
 
-/** Clicks the music view open and waits until the window has grown to it. */
-async function expandMusic(p) {
-  await p.run(2500)
-  await p.settleSize()
-  await p.page.mouse.click(130, 20)
-  await p.run(150)
-  await p.settleSize()
-  await p.run(700)
-}
-
 export const tests = {
   async 'with an empty store the island starts in the speed view, black, opaque, glow off'(env) {
     const p = await openPage(env)
@@ -153,7 +143,7 @@ export const tests = {
       [
         'nothing playing, opened',
         { storage: { twl_music_ctrl: 'true', twl_target_player: 'netease' } },
-        expandMusic,
+        (p) => p.expandMusic(),
         [
           ['.track-title', 'Not playing'],
           ['.track-artist', 'NetEase Cloud Music'],
@@ -162,7 +152,7 @@ export const tests = {
       [
         'a track with no artist, opened',
         { storage: { twl_music_ctrl: 'true' }, handlers: { fetch_netease_music_info: () => ['Yesterday', '', true] } },
-        expandMusic,
+        (p) => p.expandMusic(),
         [
           ['.line-text', 'Yesterday'],
           ['.track-artist', 'Unknown artist'],

@@ -18,16 +18,6 @@ async function menu(p, id) {
   await p.page.mouse.click(40, 15, { button: 'right' })
 }
 
-/** Clicks the music view open after its first poll and waits until the window has grown to it. */
-async function expandMusic(p) {
-  await p.run(2500)
-  await p.settleSize()
-  await p.page.mouse.click(130, 20)
-  await p.run(150)
-  await p.settleSize()
-  await p.run(600)
-}
-
 const scenarios = {
   speed: { storage: {}, async act(p) {
     await p.handle('get_network_stats', (a, n) => [1e9 + n * 1.6e6, 5e8 + n * 20000])
@@ -57,7 +47,7 @@ const scenarios = {
   } },
   'music-expanded': { storage: { twl_music_ctrl: 'true', twl_glow_border: 'true' }, async act(p) {
     await p.handle('fetch_netease_music_info', () => ['晴天', '周杰伦', true])
-    await expandMusic(p)
+    await p.expandMusic(600)
   } },
   notification: { storage: { twl_msg_notify: 'true' }, async act(p) {
     await p.handle('fetch_latest_notification', (a, n) =>
@@ -166,7 +156,7 @@ const englishScenarios = {
     await p.run(2500)
   } },
   'music-expanded-idle': { storage: { twl_music_ctrl: 'true', twl_target_player: 'netease' }, async act(p) {
-    await expandMusic(p)
+    await p.expandMusic(600)
   } },
   'toast-charge-full': { storage: {}, async act(p) {
     await p.run(1000)
