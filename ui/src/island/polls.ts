@@ -2,7 +2,7 @@ import { reactive, readonly } from 'vue'
 import { commands } from '../host'
 import { KEYS, readBool, readTargetPlayer } from '../store/settings'
 import { CoverCache, trackKey } from './coverCache'
-import { isHighRate, percentText, rateFromTotals, speedText } from '../shared/format'
+import { isHighRate, percentText, ratePerSecond, speedText } from '../shared/format'
 import { latencyFromAnswer, latencyFromFailure, latencyMessage, type LatencyState } from './latency'
 import type { MessageQueue } from './messageQueue'
 import { notificationFields } from './notificationView'
@@ -47,26 +47,32 @@ export function createPolls(ctx: PollContext) {
   })
   let previousReceived = 0
   let previousSent = 0
+  let previousAt = 0
   let lastHighAt = performance.now()
   const covers = new CoverCache()
 
   async function speedPoll() {
     try {
       const [received, sent] = await commands.getNetworkStats()
+      const at = performance.now()
       if (previousReceived !== 0) {
-        const down = rateFromTotals(previousReceived, received)
-        const up = rateFromTotals(previousSent, sent)
+        const elapsed = at - previousAt
+        const down = ratePerSecond(received - previousReceived, elapsed)
+        const up = ratePerSecond(sent - previousSent, elapsed)
+        // Too close to the last reading: keep it, the next one measures the whole step.
+        if (down === null || up === null) return
         // A total that went down (an adapter left) says nothing about the speed: skip that sample.
         if (down >= 0 && up >= 0) {
           readings.downloadText = speedText(down)
           readings.uploadText = speedText(up)
           readings.downloadHigh = isHighRate(down)
           readings.uploadHigh = isHighRate(up)
-          if (readings.downloadHigh || readings.uploadHigh) lastHighAt = performance.now()
+          if (readings.downloadHigh || readings.uploadHigh) lastHighAt = at
         }
       }
       previousReceived = received
       previousSent = sent
+      previousAt = at
     } catch (e) {
       console.error('流量获取失败:', e)
     }

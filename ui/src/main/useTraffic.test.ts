@@ -6,7 +6,8 @@ import type { NetworkStats } from '../host'
 
 const MIB2 = 512 * 1024
 
-function setup(answers: unknown[], hidden?: () => boolean) {
+// Each answer is read one second after the one before, unless the test's clock says otherwise.
+function setup(answers: unknown[], hidden?: () => boolean, clock?: (answered: number) => number) {
   let i = 0
   const saved: string[] = []
   const t = useTraffic({
@@ -19,12 +20,13 @@ function setup(answers: unknown[], hidden?: () => boolean) {
     save: (s) => void saved.push(JSON.stringify(s)),
     now: () => new Date(2025, 2, 1, 12),
     hidden,
+    clock: () => (clock ? clock(i) : i * 1000),
   })
   return { t, saved }
 }
 
 describe('status card poll', () => {
-  it('shows speeds from the second poll; a failure keeps the totals so the next poll covers the gap', async () => {
+  it('shows speeds from the second poll; a failure keeps the totals so the next poll covers the gap and its time', async () => {
     const err = vi.spyOn(console, 'error').mockImplementation(() => {})
     const { t } = setup([[1000, 1000], new Error('busy'), ['x', 1], [1000 + 3 * 1024 * 1024, 1000 + 1536]])
     await t.poll()
@@ -33,11 +35,40 @@ describe('status card poll', () => {
     await t.poll()
     expect(err.mock.calls.map((c) => c[0])).toEqual(['控制台流量获取失败:', '控制台流量获取失败:'])
     await t.poll()
-    expect([t.downloadText.value, t.uploadText.value]).toEqual(['3.0 MB/s', '1.5 KB/s'])
+    // 3 MiB and 1.5 KiB over the three seconds since the first reading
+    expect([t.downloadText.value, t.uploadText.value]).toEqual(['1.0 MB/s', '512 B/s'])
     expect(t.series.value).toHaveLength(15)
-    expect(t.series.value.at(-1)).toBe(3)
+    expect(t.series.value.at(-1)).toBe(1)
     expect(t.overview.value).toEqual({ up: 1536, down: 3 * 1024 * 1024, month: 3 * 1024 * 1024 + 1536 })
     err.mockRestore()
+  })
+
+  it.each([
+    // readings (ms after the first), each 1 MiB down and 2 KiB up later: texts after each, series tail
+    ['on time', [1000, 2000], ['1.0 MB/s 2.0 KB/s', '1.0 MB/s 2.0 KB/s'], [1, 1]],
+    ['late', [1600, 3600], ['640.0 KB/s 1.3 KB/s', '512.0 KB/s 1.0 KB/s'], [0.625, 0.5]],
+    ['early', [500, 1000], ['2.0 MB/s 4.0 KB/s', '2.0 MB/s 4.0 KB/s'], [2, 2]],
+    [
+      'too close',
+      [1000, 1050, 2000], // the second is measured with the third
+      ['1.0 MB/s 2.0 KB/s', '1.0 MB/s 2.0 KB/s', '2.0 MB/s 4.0 KB/s'],
+      [1, 2],
+    ],
+  ])('a %s poll divides by the time that really passed', async (_, times, texts, tail) => {
+    const answers = [0, ...times].map((_t, n) => [1e6 + n * 2 * MIB2, 1e6 + n * 2048])
+    const at = [0, ...times]
+    const { t } = setup(answers, undefined, (answered) => at[answered - 1])
+    await t.poll()
+    const shown: string[] = []
+    for (let n = 0; n < times.length; n++) {
+      await t.poll()
+      shown.push(`${t.downloadText.value} ${t.uploadText.value}`)
+    }
+    expect(shown).toEqual(texts)
+    expect(t.series.value.slice(-2)).toEqual(tail)
+    // the statistics add up the steps exactly, whatever the timing
+    const n = times.length
+    expect(t.overview.value).toEqual({ down: n * 2 * MIB2, up: n * 2048, month: n * (2 * MIB2 + 2048) })
   })
 
   it('keeps 15 sparkline values, download only', async () => {

@@ -1,7 +1,7 @@
-// The status card's poll: speeds of the last second, the sparkline series and the day statistics.
+// The status card's poll: speeds since the last reading, the sparkline series and the day statistics.
 // Polling runs from start() until the calling scope ends, and the statistics are saved then.
 import { computed, ref, shallowRef } from 'vue'
-import { speedText } from '../shared/format'
+import { ratePerSecond, speedText } from '../shared/format'
 import { useEventListener } from '../shared/listeners'
 import { tryOnScopeDispose } from '../shared/scope'
 import { useTimers } from '../shared/timers'
@@ -18,6 +18,8 @@ export interface TrafficDeps {
   load(): TrafficStats
   save(stats: TrafficStats): void
   now(): Date
+  /** The page's monotonic clock in milliseconds (performance.now()): what the speeds divide by. */
+  clock?(): number
   /** The page is hidden (the panel spends the day in the tray): counting goes on, drawing waits. */
   hidden?(): boolean
 }
@@ -36,6 +38,10 @@ export function useTraffic(deps: TrafficDeps) {
   const revision = ref(0)
   let inFlight = false
   const hidden = deps.hidden ?? (() => false)
+  const clock = deps.clock ?? (() => performance.now())
+  // The steps not yet shown as a speed and the reading they start from: the speed is what they
+  // add up to over the time that really passed, however late the timer fired.
+  const pending = { down: 0, up: 0, since: 0 }
   // What the card shows, kept up to date while hidden and handed to the page once it shows.
   let latest: { down: string; up: string; series: number[]; changed: boolean } = {
     down: downloadText.value,
@@ -64,13 +70,24 @@ export function useTraffic(deps: TrafficDeps) {
     try {
       const answer: unknown = await deps.getNetworkStats()
       if (!isTotals(answer)) throw new Error(`unexpected answer ${JSON.stringify(answer)}`)
+      const at = clock()
       const sample = meter.record(answer[0], answer[1], deps.now())
-      if (sample) {
-        latest = {
-          down: speedText(sample.down),
-          up: speedText(sample.up),
-          series: [...latest.series, sample.down / MIB].slice(-SPARKLINE_POINTS),
-          changed: latest.changed || sample.down > 0 || sample.up > 0,
+      if (!sample) pending.since = at
+      else {
+        pending.down += sample.down
+        pending.up += sample.up
+        const changed = latest.changed || sample.down > 0 || sample.up > 0
+        const down = ratePerSecond(pending.down, at - pending.since)
+        const up = ratePerSecond(pending.up, at - pending.since)
+        if (down === null || up === null) latest.changed = changed
+        else {
+          latest = {
+            down: speedText(down),
+            up: speedText(up),
+            series: [...latest.series, down / MIB].slice(-SPARKLINE_POINTS),
+            changed,
+          }
+          Object.assign(pending, { down: 0, up: 0, since: at })
         }
         if (!hidden()) publish()
       }

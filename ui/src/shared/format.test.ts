@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { isHighRate, isHotPercent, percentText, rateFromTotals, speedText } from './format'
+import { isHighRate, isHotPercent, percentText, ratePerSecond, speedText } from './format'
 
 describe('speed text', () => {
   it.each([
@@ -13,13 +13,20 @@ describe('speed text', () => {
   ])('%d B/s reads %s', (rate, text) => expect(speedText(rate)).toBe(text))
 })
 
-describe('rates from totals', () => {
+describe('rates from a step and the time that really passed', () => {
   it.each([
-    [1000, 1000, 0],
-    [0, 800, 1000],
-    [100, 101, 1], // 1.25 rounds to whole bytes
-    [0, 1258292, 1572865],
-  ])('%d → %d gives %d B/s', (a, b, r) => expect(rateFromTotals(a, b)).toBe(r))
+    [0, 1000, 0],
+    [1000, 1000, 1000],
+    [800, 800, 1000], // the island's period on time
+    [2000, 1600, 1250], // a timer 0.8 s late: not double
+    [1000, 4000, 250], // after a pause of the page
+    [500, 400, 1250], // an early reading
+    [1, 800, 1], // 1.25 rounds to whole bytes
+    [-800, 800, -1000], // a total that went down comes out negative, the callers decide
+    [1000, 199, null], // readings too close to say: measured with the next one
+    [1000, 0, null],
+    [1000, Number.NaN, null],
+  ])('%d bytes over %d ms gives %s B/s', (step, ms, rate) => expect(ratePerSecond(step, ms)).toBe(rate))
 
   it('marks high traffic from 1 MiB/s on', () => {
     expect(isHighRate(1048575)).toBe(false)

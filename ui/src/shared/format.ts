@@ -13,8 +13,21 @@ export function speedText(rate: number): string {
 /** A direction counts as high traffic from 1 MiB/s on. */
 export const isHighRate = (rate: number) => rate >= MIB
 
-/** Bytes per second from two byte totals taken one 0.8 s poll apart. */
-export const rateFromTotals = (previous: number, current: number) => Math.round((current - previous) * 1.25)
+/**
+ * Two readings closer than this (answers that queued up behind a busy page) say too little about
+ * a rate: the step is kept and measured with the next reading instead.
+ */
+export const MIN_RATE_INTERVAL_MS = 200
+
+/**
+ * Bytes per second from a byte step and the time that really passed between its two readings on
+ * the page's monotonic clock, so a late timer (a busy machine, a throttled page, a resume from
+ * suspend) does not inflate the speed. Null when the readings are too close to say.
+ */
+export function ratePerSecond(step: number, elapsedMs: number): number | null {
+  if (!(elapsedMs >= MIN_RATE_INTERVAL_MS)) return null
+  return Math.round((step * 1000) / elapsedMs)
+}
 
 /** A whole percentage, halves rounded up. */
 export const percentText = (value: number) => `${Math.round(value)}%`

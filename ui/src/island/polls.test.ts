@@ -1,0 +1,42 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import type { MessageQueue } from './messageQueue'
+import { createPolls } from './polls'
+import { islandFixture } from './testFixture'
+
+const answers: [number, number][] = []
+vi.mock('../host', () => ({ commands: { getNetworkStats: async () => answers.shift() } }))
+
+const MIB = 1024 * 1024
+
+describe('island speed poll', () => {
+  afterEach(() => vi.unstubAllGlobals())
+
+  it.each([
+    // ms after the first reading, with 1 MiB down and 1 KiB up more each time: the texts shown
+    ['on time', [800, 1600], ['1.3 MB/s 1.3 KB/s', '1.3 MB/s 1.3 KB/s']],
+    ['late', [1600, 4800], ['640.0 KB/s 640 B/s', '320.0 KB/s 320 B/s']],
+    ['early', [500, 1000], ['2.0 MB/s 2.0 KB/s', '2.0 MB/s 2.0 KB/s']],
+    ['too close', [800, 810, 1600], ['1.3 MB/s 1.3 KB/s', '1.3 MB/s 1.3 KB/s', '2.5 MB/s 2.5 KB/s']],
+  ])('a %s poll divides by the time that really passed', async (_, times, texts) => {
+    let now = 0
+    vi.stubGlobal('performance', { now: () => now })
+    const { s, v } = islandFixture()
+    const polls = createPolls({
+      s,
+      v,
+      queue: { push() {} } as unknown as MessageQueue,
+      onNotificationStart() {},
+      restartNotificationTimer() {},
+    })
+    answers.push(...[0, ...times].map((_t, n): [number, number] => [1e6 + n * MIB, 1e6 + n * 1024]))
+    await polls.speedPoll()
+    const shown: string[] = []
+    for (const t of times) {
+      now = t
+      await polls.speedPoll()
+      shown.push(`${polls.readings.downloadText} ${polls.readings.uploadText}`)
+    }
+    expect(shown).toEqual(texts)
+    expect(polls.readings.downloadHigh).toBe(texts.at(-1)!.includes('MB/s'))
+  })
+})
