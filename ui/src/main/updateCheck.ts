@@ -22,6 +22,7 @@ export interface UpdateDeps {
 }
 
 class Timeout extends Error {}
+class Cancelled extends Error {}
 class TooLarge extends Error {}
 
 /** The body as text, cancelled and failed as soon as it passes `maxBytes`. */
@@ -73,18 +74,27 @@ async function check(deps: UpdateDeps, signal: AbortSignal, got: { version: stri
 /**
  * One check: its outcome by the deadline at the latest. At the deadline the request is aborted
  * (headers or body, whichever it is still waiting for) and the outcome is a time-out, even if
- * something underneath never gives up.
+ * something underneath never gives up. `cancel` ends it early the same way (the page is torn
+ * down): request and deadline timer stop, and the outcome is an error nobody needs to show.
  */
-export async function checkForUpdate(deps: UpdateDeps): Promise<{ outcome: UpdateOutcome; version: string }> {
+export async function checkForUpdate(
+  deps: UpdateDeps,
+  cancel?: AbortSignal,
+): Promise<{ outcome: UpdateOutcome; version: string }> {
   const got = { version: '' }
   const abort = new AbortController()
   let timer: ReturnType<typeof setTimeout> | undefined
+  let stop: (reason: Error) => void = () => {}
+  const cancelled = () => stop(new Cancelled('update check cancelled'))
   const deadline = new Promise<never>((_resolve, reject) => {
-    timer = setTimeout(() => {
-      reject(new Timeout())
+    stop = (reason) => {
+      reject(reason)
       abort.abort()
-    }, deps.timeoutMs)
+    }
+    timer = setTimeout(() => stop(new Timeout()), deps.timeoutMs)
   })
+  if (cancel?.aborted) cancelled()
+  cancel?.addEventListener('abort', cancelled)
   const work = check(deps, abort.signal, got)
   work.catch(() => {}) // once the deadline has won, its abort error is nobody's news
   try {
@@ -93,6 +103,7 @@ export async function checkForUpdate(deps: UpdateDeps): Promise<{ outcome: Updat
     return { outcome: e instanceof Timeout ? { kind: 'timeout' } : { kind: 'error', error: e }, version: got.version }
   } finally {
     clearTimeout(timer)
+    cancel?.removeEventListener('abort', cancelled)
     abort.abort()
   }
 }

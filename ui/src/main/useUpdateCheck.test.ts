@@ -1,3 +1,4 @@
+import { effectScope } from 'vue'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createPageI18n } from '../shared/i18n'
 import { messages } from './messages'
@@ -54,4 +55,30 @@ describe('update check in the footer', () => {
     expect(err.mock.calls.map((c) => c[0])).toEqual(['检查更新时出错:'])
     expect(dialog.d).toMatchObject({ visible: true, title: '检查更新', message: '检查更新失败，请稍后再试', confirm: false })
   })
+
+  it.each(['silent', 'byUser'] as const)(
+    'a %s check in flight when the panel is torn down is aborted: request, deadline timer, no dialog',
+    async (kind) => {
+      vi.useFakeTimers()
+      const err = vi.spyOn(console, 'error').mockImplementation(() => {})
+      let signal: AbortSignal | undefined
+      // A release service that never answers on its own, only to an abort.
+      const hanging = (_url: string, init: RequestInit) =>
+        new Promise<Response>((_resolve, reject) => {
+          signal = init.signal ?? undefined
+          signal?.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')))
+        })
+      const scope = effectScope()
+      const { u, dialog, deps } = scope.run(() => setup(async () => new Response()))!
+      ;(deps.fetch as unknown as ReturnType<typeof vi.fn>).mockImplementation(hanging)
+      const check = u[kind]()
+      await vi.advanceTimersByTimeAsync(0)
+      expect([signal?.aborted, vi.getTimerCount()]).toEqual([false, 1])
+      scope.stop()
+      await check
+      expect([signal?.aborted, vi.getTimerCount()]).toEqual([true, 0])
+      expect([dialog.d.visible, u.checking.value, err.mock.calls.length]).toEqual([false, false, 0])
+      vi.useRealTimers()
+    },
+  )
 })

@@ -2,6 +2,7 @@
 // user's, which answers in the dialog and offers to open the release page.
 import { readonly, ref } from 'vue'
 import { LOG } from './constants'
+import { tryOnScopeDispose } from '../shared/scope'
 import { checkForUpdate, updateDialog, type UpdateDeps } from './updateCheck'
 import type { Translate } from './translate'
 import type { Dialog } from './useDialog'
@@ -14,9 +15,12 @@ export function useUpdateCheck(
 ) {
   const checking = ref(false)
   const available = ref(false)
+  // A check still running when the panel is torn down stops there: request and deadline timer.
+  const teardown = new AbortController()
+  tryOnScopeDispose(() => teardown.abort())
 
   async function silent() {
-    const { outcome } = await checkForUpdate(deps)
+    const { outcome } = await checkForUpdate(deps, teardown.signal)
     if (outcome.kind === 'newer') available.value = true
   }
 
@@ -24,7 +28,8 @@ export function useUpdateCheck(
     if (checking.value) return
     checking.value = true
     try {
-      const { outcome, version: running } = await checkForUpdate(deps)
+      const { outcome, version: running } = await checkForUpdate(deps, teardown.signal)
+      if (teardown.signal.aborted) return
       if (outcome.kind === 'newer') available.value = true
       if (outcome.kind === 'current') available.value = false
       if (outcome.kind !== 'newer' && outcome.kind !== 'current')
