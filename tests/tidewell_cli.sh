@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tidewell's answers that need no desktop: help, version and a wrong option, on a console without
-# a display or session bus. Usage: tidewell_cli.sh PROGRAM VERSION
+# tidewell's answers that need no desktop: help, version and an unknown option, on a console
+# without a display or session bus. Usage: tidewell_cli.sh PROGRAM VERSION
 set -u
 program=${1:?program}
 version=${2:?version}
@@ -37,18 +37,19 @@ for args in "--version" "-V"; do
   check "$args: nothing on standard error" test -z "$err"
 done
 
-# ARGS^the option the error names (the first unknown one, even before --help)
-for case in "--no-such-option^--no-such-option" "--autostart=1^--autostart=1" \
-  "--autostart -x --help^-x"; do
-  args=${case%^*}
+# Help and version win wherever they stand; any other option is ignored, so these still answer.
+for args in "--no-such-option --help" "--autostart=1 -V"; do
   run $args
-  check "$args: exit 2 ($status)" test "$status" = 2
-  check "$args: names '${case#*^}' on standard error ($err)" grep -qF -- "'${case#*^}'" <<<"$err"
-  check "$args: nothing on standard output" test -z "$out"
+  check "$args: exit 0 ($status)" test "$status" = 0
+  check "$args: an answer on standard output" test -n "$out"
 done
 
-# Without a display a plain start still fails as it did, with a reason.
+# Without a display a plain start still fails as it did, with a reason; an unknown option
+# is named first and does not change that.
 run --autostart
 check "no display: exit 1 ($status)" test "$status" = 1
 check "no display: a reason on standard error ($err)" test -n "$err"
+run --Autostart
+check "no display, --Autostart: exit 1, not 2 ($status)" test "$status" = 1
+check "  the option named ($err)" grep -qxF "tidewell: ignoring unknown option --Autostart" <<<"$err"
 finish

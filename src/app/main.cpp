@@ -40,20 +40,20 @@ std::string working_folder() {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   // Answered before any display, lock or thread: these work on a console without a desktop.
-  switch (const twl::LaunchRequest request = twl::read_launch_args(args); request.action) {
+  const twl::LaunchRequest request = twl::read_launch_args(args);
+  switch (request.action) {
     case twl::LaunchAction::help:
       std::fputs(twl::launch_help_text("tidewell").c_str(), stdout);
       return 0;
     case twl::LaunchAction::version:
       std::printf("tidewell %s\n", TWL_VERSION);
       return 0;
-    case twl::LaunchAction::usage_error:
-      std::fprintf(stderr, "tidewell: %s\nTry 'tidewell --help' for more information.\n",
-                   request.error.c_str());
-      return 2;
     case twl::LaunchAction::run:
       break;
   }
+  // Ignored, so a start-at-logon entry or launcher with an odd argument still starts (or hands
+  // over); named, so a mistyped option does not pass unnoticed.
+  for (const std::string& line : request.ignored) say(line);
   const twl::DeveloperSwitches switches = twl::developer_switches_from_environment();
 
   // The outside endpoints read, the interface list and the system information loaded.
@@ -82,8 +82,11 @@ int main(int argc, char** argv) {
   const std::unique_ptr<twl::Autostart> autostart = twl::make_autostart();
   const twl::Dispatcher dispatcher(twl::make_command_table(host), host.runtime);
 
+  // The toolkit sees the program name only: its own options (--display, …) are ignored too.
+  int toolkit_argc = 1;
+  char** toolkit_argv = argv;
   twl::Result<std::unique_ptr<twl::DesktopShell>> shell =
-      twl::make_desktop_shell(argc, argv, switches, host.language.current());
+      twl::make_desktop_shell(toolkit_argc, toolkit_argv, switches, host.language.current());
   if (!shell) exit_with(shell.error().message);
   twl::DesktopShell& desktop = **shell;
   // A new language retitles the windows and relabels the tray at once.

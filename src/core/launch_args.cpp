@@ -5,22 +5,25 @@
 namespace twl {
 
 LaunchRequest read_launch_args(std::span<const std::string> args) {
+  LaunchRequest request;
+  bool options = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--") break;
-    if (a.size() < 2 || a[0] != '-') continue;  // not an option ("-" included)
-    if (a == "--help" || a == "-h") return {LaunchAction::help, {}};
-    if (a == "--version" || a == "-V") return {LaunchAction::version, {}};
-    if (a == autostart_arg) continue;
-    if (a == dev_emit_arg) {
-      if (args.size() - i < 3)
-        return {LaunchAction::usage_error, "--dev-emit needs EVENT and JSON"};
-      i += 2;
+    const bool option = options && a.size() >= 2 && a[0] == '-';  // "-" is not one
+    if (option && a == "--") {
+      options = false;
       continue;
     }
-    return {LaunchAction::usage_error, "unknown option '" + a + "'"};
+    if (option && (a == "--help" || a == "-h")) return {LaunchAction::help, {}};
+    if (option && (a == "--version" || a == "-V")) return {LaunchAction::version, {}};
+    if (option && a == autostart_arg) continue;
+    if (option && a == dev_emit_arg && args.size() - i >= 3) {
+      i += 2;  // the values are not options
+      continue;
+    }
+    request.ignored.push_back((option ? "ignoring unknown option " : "ignoring argument ") + a);
   }
-  return {};
+  return request;
 }
 
 std::string launch_help_text(std::string_view program) {
@@ -33,9 +36,9 @@ std::string launch_help_text(std::string_view program) {
          "  -h, --help     print this help and exit\n"
          "  -V, --version  print the version and exit\n"
          "\n"
+         "Any other argument is ignored, with a line on standard error naming it.\n"
          "One instance per user: a later launch hands its arguments to the running one and\n"
-         "exits 0. Exit status: 0 on success, 1 when the program cannot start, 2 for an\n"
-         "unknown option.\n";
+         "exits 0. Exit status: 0 on success, 1 when the program cannot start.\n";
 }
 
 bool started_at_logon(std::span<const std::string> args) {

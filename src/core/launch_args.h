@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace twl {
 
@@ -11,16 +12,18 @@ inline constexpr const char* autostart_arg = "--autostart";
 // A developer session's host event, handed to the running instance: --dev-emit EVENT JSON.
 inline constexpr const char* dev_emit_arg = "--dev-emit";
 
-enum class LaunchAction { run, help, version, usage_error };
+enum class LaunchAction { run, help, version };
 
 struct LaunchRequest {
   LaunchAction action = LaunchAction::run;
-  std::string error;  // for usage_error: what was wrong, for the user
+  // For a run: each argument the program does not act on, in order, as the line that names it
+  // on standard error ("ignoring unknown option --foo").
+  std::vector<std::string> ignored;
 };
 
-// Left to right, the first of --help (-h), --version (-V) or an option the program does not
-// know decides; otherwise the program runs. Arguments that are not options are ignored, as
-// are the two values after --dev-emit and everything after "--".
+// Left to right, the first of --help (-h) or --version (-V) decides; otherwise the program
+// runs. Everything but "--autostart" and "--dev-emit EVENT JSON" is ignored, and named so that
+// a mistyped option does not pass unnoticed; "--" ends the options.
 LaunchRequest read_launch_args(std::span<const std::string> args);
 
 // The text `tidewell --help` prints.

@@ -29,42 +29,46 @@ TEST(LaunchArgs, AutostartFlagIsExactAndAnywhere) {
   }
 }
 
-TEST(LaunchArgs, FirstDecidingOptionWins) {
+TEST(LaunchArgs, HelpOrVersionDecidesAndEverythingElseIsIgnoredByName) {
   using A = LaunchAction;
+  using V = std::vector<std::string>;
   struct Case {
-    std::vector<std::string> args;
+    V args;
     LaunchAction expected;
+    V ignored;
   };
   const Case cases[] = {
-      {{}, A::run},
-      {{"--autostart"}, A::run},
-      {{"file", "-"}, A::run},  // not options: ignored, as a hand-over always did
-      {{"--dev-emit", "test-menu", "null"}, A::run},
-      {{"--dev-emit", "--help", "--version"}, A::run},  // the values are not options
-      {{"--dev-emit", "test-menu"}, A::usage_error},
-      {{"--help"}, A::help},
-      {{"-h", "--version"}, A::help},
-      {{"--autostart", "--version", "--help"}, A::version},
-      {{"-V"}, A::version},
-      {{"--", "--help"}, A::run},
-      {{"--helpme"}, A::usage_error},
-      {{"--Autostart"}, A::usage_error},
-      {{"--autostart=1"}, A::usage_error},
-      {{"-x", "--help"}, A::usage_error},
-      {{"--autostart", "--no-such"}, A::usage_error},
+      {{}, A::run, {}},
+      {{"--autostart"}, A::run, {}},
+      {{"file", "-"}, A::run, {"ignoring argument file", "ignoring argument -"}},
+      {{"--dev-emit", "test-menu", "null"}, A::run, {}},
+      {{"--dev-emit", "--help", "--version"}, A::run, {}},  // the values are not options
+      {{"--dev-emit", "test-menu"},
+       A::run,
+       {"ignoring unknown option --dev-emit", "ignoring argument test-menu"}},
+      {{"--help"}, A::help, {}},
+      {{"-h", "--version"}, A::help, {}},
+      {{"--autostart", "--version", "--help"}, A::version, {}},
+      {{"-V"}, A::version, {}},
+      {{"--no-such", "--help"}, A::help, {}},
+      {{"--", "--help"}, A::run, {"ignoring argument --help"}},
+      {{"--helpme"}, A::run, {"ignoring unknown option --helpme"}},
+      {{"--Autostart"}, A::run, {"ignoring unknown option --Autostart"}},
+      {{"--autostart=1", "--autostart"}, A::run, {"ignoring unknown option --autostart=1"}},
+      {{"--display=:1", "-x"},
+       A::run,
+       {"ignoring unknown option --display=:1", "ignoring unknown option -x"}},
   };
   for (const auto& c : cases) {
     std::string shown;
     for (const auto& a : c.args) shown += a + " ";
     const LaunchRequest request = read_launch_args(c.args);
     EXPECT_EQ(request.action, c.expected) << shown;
-    EXPECT_EQ(request.error.empty(), c.expected != A::usage_error) << shown;
+    EXPECT_EQ(request.ignored, c.ignored) << shown;
   }
 }
 
-TEST(LaunchArgs, UnknownOptionIsNamedAndHelpListsEveryOption) {
-  const std::vector<std::string> args{"--autostart", "--frobnicate"};
-  EXPECT_NE(read_launch_args(args).error.find("--frobnicate"), std::string::npos);
+TEST(LaunchArgs, HelpListsEveryOption) {
   const std::string help = launch_help_text("tidewell");
   for (const char* option : {"--autostart", "--help", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;

@@ -18,10 +18,16 @@ program="$apps/tidewell"
 export TWL_UI_DIR=$here/pages TWL_DEV_CONSOLE=1
 out=$desktop_root/run1.out
 
-start_program "$out"
+# Arguments it does not know are ignored, the toolkit's own too: neither a capitalised
+# --Autostart nor one with a value is a start at logon, and --display does not move it.
+start_program "$out" --Autostart --autostart=1 --display=:99 file
 main=$(window_id "TWL 控制台") && widget=$(window_id "TWL Widget")
 check "both windows exist" test -n "$main" -a -n "$widget"
 check "main shown on a normal start" wait_for 10 is_viewable "$main"
+for ignored in "unknown option --Autostart" "unknown option --autostart=1" \
+  "unknown option --display=:99" "argument file"; do
+  check "names the ignored $ignored" grep -qxF "tidewell: ignoring $ignored" "$out"
+done
 check "widget hidden until its page shows it" not is_viewable "$widget"
 check "main 700x550" test "$(client_size "$main")" = "700x550"
 check "widget 210x36" test "$(client_size "$widget")" = "210x36"
@@ -67,6 +73,9 @@ check "program still runs after close" kill -0 "$program_pid"
 check "second launch exits 0" test "$status" = 0
 "$program"; status=$?
 check "second launch without arguments exits 0" test "$status" = 0
+err=$("$program" --no-such-option 2>&1 >/dev/null); status=$?
+check "second launch with an unknown option hands over, exits 0 ($status)" test "$status" = 0
+check "  and names the option ($err)" test "$err" = "tidewell: ignoring unknown option --no-such-option"
 sleep 1
 check "still one tray icon" test "$(tray_icon_count)" = 1
 check "still one pair of windows" test "$(window_count)" = 2
