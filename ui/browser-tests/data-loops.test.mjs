@@ -343,7 +343,7 @@ tests['a long line scrolls at 30 px/s; a short one never; expanding stops it'] =
   const plan = await p.page.locator('.line-text').evaluate((e) => ({
     scrolling: e.classList.contains('scrolling'),
     distance: e.style.getPropertyValue('--marquee-distance'),
-    period: parseFloat(e.style.animationDuration),
+    period: parseFloat(e.style.getPropertyValue('--marquee-period')),
     w: e.scrollWidth,
     b: e.parentElement.clientWidth,
   }))
@@ -360,5 +360,40 @@ tests['a long line scrolls at 30 px/s; a short one never; expanding stops it'] =
   await p.run(3000) // the short title arrives
   is(await p.text('.line-text'), '短歌')
   is(await p.count('.line-text.scrolling'), 0)
+  await p.close()
+}
+
+tests['under reduced motion a 357 px title in the 160 px box is shown whole, a still stop every 3 s'] = async (env) => {
+  const p = await boot(env, {
+    storage: { twl_music_ctrl: 'true' },
+    viewport: { width: 260, height: 42 },
+    reducedMotion: 'reduce',
+    handlers: { fetch_netease_music_info: () => ['A title long enough to need more than one look', 'Artist', true] },
+  })
+  await p.page.addStyleTag({ content: '.line-text { min-width: 357px; box-sizing: border-box; }' })
+  await p.run(2100)
+  // The line's offset at each second of one period, read from the running animation.
+  const seen = await p.page.locator('.line-text').evaluate((e) => {
+    const [animation] = e.getAnimations()
+    if (!animation) return null
+    animation.pause()
+    const period = animation.effect.getComputedTiming().duration
+    const offsets = []
+    for (let ms = 0; ms < 2 * period; ms += 500) {
+      animation.currentTime = ms
+      offsets.push(Math.round(new DOMMatrix(getComputedStyle(e).transform).m41))
+    }
+    return { name: animation.animationName, period, offsets, w: e.scrollWidth, b: e.parentElement.clientWidth }
+  })
+  yes(seen, 'the line scrolls')
+  eq([seen.name, seen.w, seen.b], ['marquee-steps', 357, 160])
+  const d = 357 - 160 + 20
+  const stops = [...new Set(seen.offsets)]
+  eq(stops, [0, -d / 2, -d].map(Math.round), 'three stops: the start, the middle, the whole title read')
+  is(seen.period, 9000, '3 s at each stop')
+  // Still between jumps: every stop holds for its 3 s (five half-second looks at least, as the
+  // looks fall on either side of a jump).
+  const runs = seen.offsets.reduce((r, o, i) => (i && o === seen.offsets[i - 1] ? (r[r.length - 1]++, r) : [...r, 1]), [])
+  yes(runs.every((n) => n >= 5), JSON.stringify(seen.offsets))
   await p.close()
 }

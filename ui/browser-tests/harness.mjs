@@ -43,13 +43,14 @@ const START = new Date('2025-03-01T08:00:00Z').getTime()
  */
 export async function openPage(
   env,
-  { path = '/widget', storage = {}, handlers = {}, viewport, scale = 1, label, colorScheme = 'light', release: answer } = {},
+  { path = '/widget', storage = {}, handlers = {}, viewport, scale = 1, label, colorScheme = 'light', reducedMotion, release: answer } = {},
 ) {
   // One context per page: its own local storage, like a fresh profile.
   const context = await env.browser.newContext({
     viewport: viewport ?? { width: 150, height: 34 },
     deviceScaleFactor: scale,
     colorScheme,
+    reducedMotion: reducedMotion ?? 'no-preference',
   })
   // Nothing leaves the machine: every address but loopback is refused.
   await context.route((url) => !/^https?:\/\/127\.0\.0\.1[:/]/.test(url.href), (r) => r.abort())

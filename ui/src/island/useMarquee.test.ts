@@ -23,7 +23,7 @@ describe('marquee', () => {
     vi.advanceTimersByTime(MARQUEE_SETTLE_MS - 1)
     expect(m.marquee.value).toBeNull()
     vi.advanceTimersByTime(1)
-    expect(m.marquee.value).toEqual({ distance: 120, periodSeconds: 120 / 30 / 0.6 })
+    expect(m.marquee.value).toMatchObject({ distance: 120, periodSeconds: 120 / 30 / 0.6 })
     m.marquee.value = null
     vi.advanceTimersByTime(MARQUEE_FIRST_MEASURE_MS - MARQUEE_SETTLE_MS)
     expect(m.marquee.value).not.toBeNull()
@@ -57,7 +57,7 @@ describe('marquee', () => {
   it('no view, no scrolling', () => {
     const { s, v, timers } = islandFixture({ twl_music_ctrl: 'true' })
     const m = useMarquee(joined(s), v, timers)
-    m.marquee.value = { distance: 1, periodSeconds: 4.5 }
+    m.marquee.value = { distance: 1, periodSeconds: 4.5, positions: 2, stepPeriodSeconds: 6 }
     m.setElements(null)
     m.start()
     vi.runAllTimers()

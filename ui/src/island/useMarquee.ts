@@ -1,6 +1,6 @@
 // Measures whether the music view's line overflows its box and how the marquee then scrolls it.
 import { shallowRef, watch } from 'vue'
-import { marqueePlan } from './marquee'
+import { marqueePlan, type MarqueePlan as Plan } from './marquee'
 import type { IslandState, IslandViews } from './state'
 import type { TimerSet } from '../shared/timers'
 
@@ -11,7 +11,7 @@ export const MARQUEE_FIRST_MEASURE_MS = 700
 
 export type MarqueeElements = () => { box: HTMLElement; line: HTMLElement } | null
 
-export type MarqueePlan = { distance: number; periodSeconds: number } | null
+export type MarqueePlan = Plan | null
 
 /** Owns the scroll plan of the music line; reads the line and whether the music view shows. */
 export function useMarquee(
