@@ -7,8 +7,9 @@
 # phase. Needs root (chroot, mounts) and debootstrap (scripts/setup.sh test).
 #
 # The root is built anew every run; what is downloaded is kept between runs in
-# build/plain-debian/cache (debootstrap's tarball of the base packages, apt's archive of .debs),
-# so a second run downloads only what changed but installs and builds everything again.
+# build/plain-debian/cache (debootstrap's tarball of the base packages, apt's archive of .debs,
+# seeded from this machine's apt archive), so a run downloads only what this machine lacks but
+# installs and builds everything again.
 # Every mount lives in a private mount namespace, gone when the run ends however it ends.
 # TWL_PLAIN_DEBIAN_KEEP=1 keeps the root afterwards (build/plain-debian/root).
 set -euo pipefail
@@ -107,7 +108,15 @@ mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
 mount --bind /dev "$root/dev"
 mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
-# Downloads kept between runs; the root still installs every package itself.
+# Downloads kept between runs, seeded with what this machine's own apt has already downloaded
+# (hard links when on the same file system; TWL_PLAIN_DEBIAN_SEED=0 leaves it out). apt checks
+# every .deb against the root's own package lists and fetches again what does not match; the
+# root still installs every package itself.
+if [ "${TWL_PLAIN_DEBIAN_SEED:-1}" = 1 ]; then
+  find /var/cache/apt/archives -maxdepth 1 -name '*.deb' -exec cp -ln -t "$cache/archives" {} + \
+    2>/dev/null ||
+    find /var/cache/apt/archives -maxdepth 1 -name '*.deb' -exec cp -n -t "$cache/archives" {} +
+fi
 mount --bind "$cache/archives" "$root/var/cache/apt/archives"
 
 # A login's environment: no display, no language, root's home.
