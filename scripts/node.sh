@@ -28,6 +28,7 @@ twl_version_compare() {
 
 twl_version_satisfies() {
   local version=${1#v} range=$2 set comparator op want c upper ok
+  local -a fields
   version=${version%%[-+]*}
   [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || return 1
   local -a sets
@@ -43,13 +44,13 @@ twl_version_satisfies() {
       c=$(twl_version_compare "$version" "$want")
       case $op in
         '^' | '~')
-          IFS=. read -r -a parts <<<"$want"
-          if [ "$op" = '~' ] && [ ${#parts[@]} -gt 1 ]; then
-            upper=${parts[0]}.$((parts[1] + 1)).0
-          elif [ "${parts[0]}" != 0 ] || [ ${#parts[@]} -eq 1 ] || [ "$op" = '~' ]; then
-            upper=$((parts[0] + 1)).0.0
+          IFS=. read -r -a fields <<<"$want"
+          if [ "$op" = '~' ] && [ ${#fields[@]} -gt 1 ]; then
+            upper=${fields[0]}.$((fields[1] + 1)).0
+          elif [ "${fields[0]}" != 0 ] || [ ${#fields[@]} -eq 1 ] || [ "$op" = '~' ]; then
+            upper=$((fields[0] + 1)).0.0
           else
-            upper=0.$((${parts[1]:-0} + 1)).0
+            upper=0.$((${fields[1]:-0} + 1)).0
           fi
           [ "$c" != -1 ] && [ "$(twl_version_compare "$version" "$upper")" = -1 ] || ok=0
           ;;
