@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the project needs, in parts: Debian packages and the pages' npm packages.
+# Installs what the project needs, in parts: Debian packages, a Node.js the pages accept (the
+# system's, or one fetched into build/node/) and the pages' npm packages.
 #   scripts/setup.sh [run] [test] [windows]   (no part named: all three)
 #   run      build the pages and the program and run it (on a private desktop when there is no
 #            display): what scripts/run.sh needs

@@ -107,6 +107,7 @@ fi
 mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
 mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"  # apt logs through a terminal
 mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
 # Downloads kept between runs, seeded with what this machine's own apt has already downloaded
 # (hard links when on the same file system; TWL_PLAIN_DEBIAN_SEED=0 leaves it out). apt checks
