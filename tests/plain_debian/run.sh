@@ -98,6 +98,9 @@ cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/"
 if [ -d /usr/local/share/ca-certificates ]; then
   cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
 fi
+# A throwaway root: dpkg need not sync every file it unpacks (most of the set-up's time on a busy
+# disk).
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/twl-unsafe-io"
 {
   echo "deb $mirror $suite main"
   echo "deb $mirror $suite-updates main"
