@@ -75,7 +75,6 @@ target_link_libraries(twl_host PUBLIC twl_windows)
 # A console program: its answers go to standard output.
 add_executable(twl-invoke tools/twl_invoke.cpp)
 target_link_libraries(twl-invoke PRIVATE twl_host)
-target_compile_definitions(twl-invoke PRIVATE TWL_VERSION="${PROJECT_VERSION}")
 
 include(CTest)
 if(BUILD_TESTING)
@@ -137,16 +136,15 @@ function(twl_add_installer)
     message(STATUS "makensis not found (Debian package nsis): no installer")
     return()
   endif()
-  # Name, version and the names the program registers itself under, from where the program
-  # reads them.
+  # Name and the names the program registers itself under, from where the program reads them;
+  # the project's version.
   set(metadata_file ${CMAKE_SOURCE_DIR}/src/core/app_metadata.h)
   set(autostart_file ${CMAKE_SOURCE_DIR}/src/platform/windows/registry_autostart.h)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${metadata_file} ${autostart_file})
   file(READ ${metadata_file} metadata)
   string(REGEX MATCH "product_name = \"([^\"]+)\"" _ "${metadata}")
   set(product_name ${CMAKE_MATCH_1})
-  string(REGEX MATCH "version = \"([0-9.]+)\"" _ "${metadata}")
-  set(version ${CMAKE_MATCH_1})
+  set(version ${PROJECT_VERSION})
   string(REGEX MATCH "identifier = \"([^\"]+)\"" _ "${metadata}")
   set(app_id ${CMAKE_MATCH_1})
   file(READ ${autostart_file} autostart)
@@ -219,8 +217,7 @@ add_custom_command(OUTPUT ${TWL_APP_ICON}
 # Its manifest: per-monitor DPI awareness before any window exists, themed dialogs, Windows 10.
 file(READ ${CMAKE_SOURCE_DIR}/src/core/app_metadata.h TWL_METADATA)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS src/core/app_metadata.h)
-string(REGEX MATCH "version = \"([0-9.]+)\"" _ "${TWL_METADATA}")
-set(TWL_VERSION ${CMAKE_MATCH_1})
+set(TWL_VERSION ${PROJECT_VERSION})
 string(REGEX MATCH "identifier = \"([^\"]+)\"" _ "${TWL_METADATA}")
 set(TWL_APP_ID ${CMAKE_MATCH_1})
 configure_file(${CMAKE_SOURCE_DIR}/src/app/tidewell.manifest.in ${CMAKE_BINARY_DIR}/tidewell.manifest @ONLY)
@@ -232,7 +229,6 @@ set_source_files_properties(
 add_executable(tidewell WIN32 src/app/main.cpp src/app/desktop_windows.cpp
                               ${CMAKE_BINARY_DIR}/tidewell.rc)
 target_link_libraries(tidewell PRIVATE twl_host)
-target_compile_definitions(tidewell PRIVATE TWL_VERSION="${PROJECT_VERSION}")
 
 if(BUILD_TESTING)
   # Without the web engine's runtime (a fresh prefix has none): a message box, then status 1.

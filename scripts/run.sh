@@ -13,6 +13,8 @@ cd "$(dirname "$0")/.."
 program=${TWL_RUN_PROGRAM:-}
 if [ -z "$program" ]; then
   scripts/setup.sh run
+  source scripts/node.sh
+  twl_use_node  # the Node.js set-up chose
   if [ -f ui/package.json ]; then
     (cd ui && npm run --silent build)
   fi

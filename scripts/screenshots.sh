@@ -9,6 +9,8 @@ set -u
 cd "$(dirname "$0")/.."
 build=${1:-build/debug}
 docs=$PWD/docs/screenshots
+source scripts/node.sh
+twl_use_node || { echo "screenshots: no Node.js the pages accept: run scripts/setup.sh" >&2; exit 1; }
 (cd ui && npm run --silent build) >/dev/null || { echo "screenshots: the pages do not build" >&2; exit 1; }
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake --preset debug >/dev/null || exit 1

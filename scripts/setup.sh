@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the project needs, in parts: Debian packages and the pages' npm packages.
+# Installs what the project needs, in parts: Debian packages, a Node.js the pages accept (the
+# system's, or one fetched into build/node/) and the pages' npm packages.
 #   scripts/setup.sh [run] [test] [windows]   (no part named: all three)
 #   run      build the pages and the program and run it (on a private desktop when there is no
 #            display): what scripts/run.sh needs
@@ -8,6 +9,7 @@
 # Idempotent and quiet; quick when everything is already there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/node.sh
 
 run_packages=(
   # the program's build: compiler, CMake, and the -dev packages it links
@@ -27,6 +29,8 @@ test_packages=(
   weston xwayland
 )
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 libeigen3-dev googletest nsis)
+# The plain-Debian test makes a fresh root of its own.
+test_packages+=(debootstrap)
 
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=(run test windows)
@@ -43,8 +47,9 @@ for part in "${parts[@]}"; do
   esac
 done
 
-# Node.js comes with the machine (its npm with it); Debian's only where there is none.
-command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+# The pages' tools run on the machine's Node.js when it is one they accept; Debian's nodejs and
+# npm only where there is none, at least to fetch a newer one with (below).
+twl_use_node || command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -71,12 +76,32 @@ if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
   $sudo locale-gen >/dev/null
 fi
 
-# The pages' packages, exactly as locked (every part builds the pages).
+# A Node.js the pages' tools accept: the system's, or else one from the npm registry (its builds
+# are packages there, one per architecture), with an npm of the same generation, into build/node/.
+# npm checks each tarball against the registry's integrity hash.
+node_range=$(twl_node_range)
+node_version=$(twl_node_version)
+if ! twl_use_node; then
+  arch=$(node -p process.arch 2>/dev/null) || arch=$(uname -m)
+  echo "setup: fetching Node.js $node_range for linux-$arch into build/node/"
+  mkdir -p "$twl_node_dir"
+  if ! npm install --prefix "$twl_node_dir" --no-audit --no-fund --ignore-scripts --loglevel=error \
+      "node-linux-$arch@$node_range" "npm@^10" >"$twl_node_dir/fetch.log" 2>&1 || ! twl_use_node; then
+    echo "setup: the pages need Node.js $node_range (ui/package.json \"engines\") with npm;" \
+      "this machine has ${node_version:-none} and none could be fetched for linux-$arch" \
+      "(build/node/fetch.log): install one and put it first in PATH" >&2
+    exit 1
+  fi
+fi
+
+# The pages' packages, exactly as locked, for this Node.js and architecture (npm leaves out what
+# a package does not support on the Node.js it runs on, such as a native binding).
 if [ -f ui/package-lock.json ]; then
   stamp=ui/node_modules/.twl-lock
-  if ! cmp -s ui/package-lock.json "$stamp" 2>/dev/null; then
-    echo "setup: npm ci in ui/"
+  want="$(sha256sum <ui/package-lock.json | cut -d' ' -f1) node $(node --version) $(node -p process.arch)"
+  if [ "$(cat "$stamp" 2>/dev/null)" != "$want" ]; then
+    echo "setup: npm ci in ui/ (Node.js $(node --version))"
     (cd ui && npm ci --no-audit --no-fund --loglevel=error)
-    cp ui/package-lock.json "$stamp"
+    echo "$want" >"$stamp"
   fi
 fi
