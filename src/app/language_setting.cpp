@@ -1,5 +1,13 @@
 #include "app/language_setting.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <cerrno>
+#include <condition_variable>
 #include <fstream>
 #include <random>
 #include <string>
@@ -14,7 +22,10 @@ namespace {
 // Far more than any choice's code: a larger file is not one of ours.
 constexpr std::streamsize max_choice_file_size = 64;
 
+#ifdef _WIN32
 std::optional<std::string> read_small_file(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::string text(max_choice_file_size + 1, '\0');
@@ -24,6 +35,32 @@ std::optional<std::string> read_small_file(const fs::path& file) {
   if (text.size() > static_cast<std::size_t>(max_choice_file_size)) return std::nullopt;
   return text;
 }
+#else
+// Opened without waiting and read only when it is a regular file: a FIFO or a device at the
+// path would otherwise hold every start (and the command tool) before anything is shown.
+std::optional<std::string> read_small_file(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::string text(max_choice_file_size + 1, '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got > static_cast<std::size_t>(max_choice_file_size)) return std::nullopt;
+  text.resize(got);
+  return text;
+}
+#endif
 
 }  // namespace
 
