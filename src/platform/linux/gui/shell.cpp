@@ -13,6 +13,7 @@
 #include "platform/linux/gui/status_icon_tray.h"
 #include "platform/linux/gui/status_notifier_item.h"
 #include "platform/linux/gui/tray_menu.h"
+#include "platform/linux/user_folders.h"
 
 namespace twl {
 namespace {
@@ -175,10 +176,13 @@ GtkShell::GtkShell(DeveloperSwitches switches)
 Result<void> GtkShell::create_context() {
   // One context and one data manager for both windows: one origin, one local storage that
   // survives restarts.
-  std::string data_dir =
-      std::string(g_get_user_data_dir()) + "/" + app_metadata::identifier + "/webview";
-  std::string cache_dir =
-      std::string(g_get_user_cache_dir()) + "/" + app_metadata::identifier + "/webview";
+  // The folders' rule is the program's own (user_folders.h), so that the store sits in the same
+  // home as the language file; the toolkit's only when no home is known at all.
+  std::string data_base = user_data_dir(), cache_base = user_cache_dir();
+  if (data_base.empty()) data_base = g_get_user_data_dir();
+  if (cache_base.empty()) cache_base = g_get_user_cache_dir();
+  std::string data_dir = data_base + "/" + app_metadata::identifier + "/webview";
+  std::string cache_dir = cache_base + "/" + app_metadata::identifier + "/webview";
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
