@@ -54,6 +54,13 @@ check "widget shown by its page" wait_for 10 is_viewable "$widget"
 check "widget above, skips taskbar" wait_for 5 has_state "$widget" _NET_WM_STATE_ABOVE _NET_WM_STATE_SKIP_TASKBAR
 check "widget still 210x36 when shown" test "$(client_size "$widget")" = "210x36"
 check "widget undecorated" test "$(xprop -id "$widget" _MOTIF_WM_HINTS | awk -F', ' '{print $3}')" = 0x0
+# A close request on the island (the window manager's delete, Alt+F4) is ignored: a destroyed
+# island could not come back until a restart.
+python3 "$here/close_x11_window.py" "$widget"
+xdotool windowactivate --sync "$widget" key --clearmodifiers alt+F4 2>/dev/null
+sleep 1
+check "widget survives close requests" is_viewable "$widget"
+check "still both windows after closing the island" test "$(window_count)" = 2
 
 entry=$XDG_CONFIG_HOME/autostart/app.tidewell.island.desktop
 check "autostart enabled by the page" wait_for 10 grep -q 'TWLTEST main autostart-after-enable ok true' "$out"

@@ -69,6 +69,10 @@ gboolean on_delete_hides(GtkWidget* widget, GdkEvent*, gpointer) {
   return TRUE;
 }
 
+gboolean on_delete_ignored(GtkWidget*, GdkEvent*, gpointer) {
+  return TRUE;
+}
+
 void update_native(ShellWindow* w) {
   GdkWindow* gdk = w->window ? gtk_widget_get_window(GTK_WIDGET(w->window)) : nullptr;
   w->xid = gdk && GDK_IS_X11_WINDOW(gdk) ? static_cast<NativeWindow>(GDK_WINDOW_XID(gdk)) : 0;
@@ -278,8 +282,10 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(w.view, &clear);
   }
-  if (row.close_hides)
-    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_hides), nullptr);
+  // A window that a close request destroyed could never be shown again in this run.
+  g_signal_connect(window, "delete-event",
+                   G_CALLBACK(row.on_close == OnClose::Hide ? on_delete_hides : on_delete_ignored),
+                   nullptr);
   g_signal_connect(window, "realize", G_CALLBACK(on_realize), &w);
   g_signal_connect(window, "show", G_CALLBACK(on_show), &w);
   g_signal_connect(window, "hide", G_CALLBACK(on_hide), &w);
