@@ -66,6 +66,20 @@ entry=$XDG_CONFIG_HOME/autostart/app.tidewell.island.desktop
 check "autostart enabled by the page" wait_for 10 grep -q 'TWLTEST main autostart-after-enable ok true' "$out"
 check "autostart entry runs this program" grep -qxF "Exec=\"$program\" --autostart" "$entry"
 
+# A drag the page asks for once the button is up again (a very fast flick) starts nothing: with no
+# release to end it, the island would follow the pointer until the next click.
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }
+xdotool mousemove --sync 40 500
+before=$(origin "$widget")
+"$program" --dev-emit test-drag null
+check "drag asked with the button up" wait_for 10 grep -q 'TWLTEST widget drag ok null' "$out"
+xdotool mousemove --sync 300 560
+sleep 0.3
+xdotool mousemove --sync 340 600
+sleep 0.5
+check "island does not follow the pointer after a flick" test "$(origin "$widget")" = "$before"
+xdotool key Escape  # ends a move that did start, for the checks that follow
+
 # Second launch: hands over, exits 0, shows nothing of its own.
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
 check "close hides main" wait_for 5 not is_viewable "$main"

@@ -417,6 +417,9 @@ void GtkShell::start_drag(std::string_view label) {
   GdkSeat* seat = gdk_display_get_default_seat(display);
   GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
   if (!pointer) return;
+  // The page asks after its own press and move: a flick may already have let go. A move started
+  // then would follow the pointer until the next click, with no release to end it.
+  if (!primary_button_down(pointer)) return;
   // No window manager moves an override-redirect window: it follows the pointer by our hand.
   if (gtk_window_get_window_type(w) == GTK_WINDOW_POPUP) return start_pointer_drag(w);
   int x = 0, y = 0;
