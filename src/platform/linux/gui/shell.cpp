@@ -226,8 +226,11 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
     return Error{"the bridge cannot be registered"};
   }
   auto* target = new ScriptMessageTarget{this, &w};
-  g_signal_connect(content, "script-message-with-reply-received::twl",
-                   G_CALLBACK(on_script_message), target);
+  // Freed with the handler, when the content manager goes with its view.
+  g_signal_connect_data(
+      content, "script-message-with-reply-received::twl", G_CALLBACK(on_script_message), target,
+      +[](gpointer data, GClosure*) { delete static_cast<ScriptMessageTarget*>(data); },
+      GConnectFlags{});
   if (switches_.bench_echo) {
     // The benchmark's yardstick: a bare message echo in the same view as the bridge.
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "echo",
