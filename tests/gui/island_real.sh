@@ -157,6 +157,21 @@ check "top centre fixed while resizing" awk -v c=$((top_x * 2 + 150)) \
    END {exit bad}' "$samples"
 check "at rest at the top centre again" settled_at 3 "$top_centre"
 
+# ---- a display change while the island resizes -------------------------------------------------
+# The running animation ends at once and the page docks the island again on the new screen; no
+# frame left over puts it back at the old centre (the toast's grow and shrink both keep it there).
+if xrandr --fb 1024x768 --dryrun >/dev/null 2>&1; then
+  emit system-event '"网络已连接"'
+  sleep 0.1
+  xrandr --fb 1024x768
+  check "display change mid-resize: at rest at the new top centre" \
+    settled_at 10 "$(((1024 - 150) / 2)) 12 150 34"
+  xrandr --fb "${screen_w}x${screen_h}"
+  check "screen back: at the top centre again" settled_at 10 "$top_centre"
+else
+  echo "skip: this X server cannot change its screen size"
+fi
+
 # ---- dragging --------------------------------------------------------------------------------
 travel=$(drag 120 70)
 check "a real drag moves the island by the pointer's travel ($travel)" near "$travel" 120 70
