@@ -44,6 +44,20 @@ expect 0 '^twl-invoke [0-9]+\.[0-9]+\.[0-9]+$' out -- --version
 expect 2 'usage' err -- --help get_network_stats
 lines=$("$invoke" --every 1 --count 3 set_target_player '{"player":null}' 2>/dev/null | grep -c '^error: ')
 [ "$lines" = 3 ] || { echo "FAIL: --count 3 gave $lines error lines"; failures=$((failures + 1)); }
+# A FIFO where the language file should be is not waited for (it held every start before the
+# single-instance lock, and this tool too); set_language writes beside it and renames over it.
+config=$(mktemp -d)
+mkdir -p "$config/app.tidewell.island"
+mkfifo "$config/app.tidewell.island/language"
+for call in get_system_language "set_language {\"choice\":\"en\"}"; do
+  # shellcheck disable=SC2086
+  out=$(XDG_CONFIG_HOME=$config timeout 10 "$invoke" $call 2>&1); code=$?
+  [ "$code" = 0 ] || { echo "FAIL: a FIFO at the language file: $call -> status $code ($out)"; failures=$((failures + 1)); }
+done
+lang=$config/app.tidewell.island/language
+[ -f "$lang" ] && [ "$(cat "$lang")" = en ] ||
+  { echo "FAIL: set_language did not replace the FIFO"; failures=$((failures + 1)); }
+rm -rf "$config"
 rm -f /tmp/twl_invoke_err.$$
 [ "$failures" = 0 ] && echo "twl-invoke: all checks passed"
 exit "$failures"

@@ -37,6 +37,8 @@ struct SpectrumBackends {
 struct LanguageSource {
   Language system = Language::Chinese;
   std::filesystem::path choice_file;
+  // Saves a choice into the file; none: write_language_choice (tests hold it with a stand-in).
+  std::function<Result<void>(const std::filesystem::path&, LanguageChoice)> write = {};
 };
 
 // Everything a host is built from, as values: the outside endpoints and the backends its

@@ -48,9 +48,13 @@ SystemBackends system_backends() {
   backends.window_control = make_x11_window_control();
   backends.spectrum = {[] { return std::make_unique<PulseLoopbackCapture>(); },
                        [] { return std::make_unique<FftwComplexFft>(); }};
+  // Without a home folder the choice lasts for the run.
+  const std::string config_dir = user_config_dir();
   backends.language = {
       language_from_locale_variables([](const char* name) { return std::getenv(name); }),
-      std::filesystem::path(user_config_dir()) / app_metadata::identifier / "language"};
+      config_dir.empty()
+          ? std::filesystem::path()
+          : std::filesystem::path(config_dir) / app_metadata::identifier / "language"};
   return backends;
 }
 

@@ -105,21 +105,24 @@ std::vector<Command> make_command_table(Host& host) {
   table.push_back({"get_system_language", {}, plain, [&host](const Args&, const CallContext&) {
                      return Answer::success(std::string(language_code(host.language.system())));
                    }});
-  // Used at once, saved for the next start.
+  // Used at once, saved for the next start off the window thread: a slow configuration folder
+  // never holds the pages' other calls. The answer comes once the file holds the choice.
   table.push_back({"set_language",
                    {{"choice", ArgType::Text}},
                    plain,
-                   [&host](const Args& args, const CallContext&) {
+                   {},
+                   [&host](const Args& args, const CallContext&, Reply reply) {
                      std::optional<LanguageChoice> choice = parse_language_choice(args.text(0));
                      if (!choice)
-                       return Answer::failure(
+                       return reply(Answer::failure(
                            "invalid args `choice` for `set_language`: expected \"system\", "
                            "\"zh-CN\" or \"en\", got \"" +
-                           printable_name(args.text(0)) + "\"");
-                     if (Result<void> saved = host.language.choose(*choice); !saved)
-                       return Answer::failure("the language is in use but cannot be kept: " +
-                                              saved.error().message);
-                     return Answer::success(nullptr);
+                           printable_name(args.text(0)) + "\""));
+                     host.language.choose(*choice, [reply](Result<void> saved) {
+                       reply(saved ? Answer::success(nullptr)
+                                   : Answer::failure("the language is in use but cannot be kept: " +
+                                                     saved.error().message));
+                     });
                    }});
   return table;
 }

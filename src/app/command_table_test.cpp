@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "app/host.h"
 #include "app/test_backends_for_tests.h"
@@ -115,6 +117,57 @@ TEST(CommandTable, FetchLatestNotificationAnswersFromTheHostsStore) {
   ASSERT_TRUE(f.call("set_language", Json{{"choice", "en"}}).ok);
   f.host.notifications.store.add({0, std::nullopt, std::nullopt, {"Bye"}});
   EXPECT_EQ(fetch(), R"({"app_name":"System notification","title":"Bye","body":"","aumid":""})");
+}
+
+// The file work of set_language runs off the calling thread (the window thread in the program):
+// a slow configuration folder held every other call of the pages. Choices are used at once, in
+// their order, and the file ends with the last one; a save still waiting is replaced by a newer
+// choice rather than written again and again.
+TEST(CommandTable, SetLanguageKeepsTheFileOffTheCallersThreadAndInOrder) {
+  testing::FixtureTree dir;
+  const auto file = dir.path("config/language");
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false, held_too_long = false;
+  std::vector<LanguageChoice> written;
+  std::vector<std::thread::id> writers;
+  auto slow_folder = [&](const std::filesystem::path& path, LanguageChoice choice) {
+    std::unique_lock lock(mutex);
+    writers.push_back(std::this_thread::get_id());
+    if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return open; }))
+      held_too_long = true;  // the caller waited for this write: it never opened the gate
+    written.push_back(choice);
+    return write_language_choice(path, choice);
+  };
+  HostFixture f([&](SystemBackends& b) { b.language = {Language::English, file, slow_folder}; });
+
+  const char* choices[] = {"en", "zh-CN", "system", "en", "zh-CN"};
+  std::vector<std::future<Answer>> answers;
+  for (const char* choice : choices) {
+    auto answered = std::make_shared<std::promise<Answer>>();
+    answers.push_back(answered->get_future());
+    ASSERT_TRUE(f.dispatcher.dispatch("set_language", Json{{"choice", choice}}, CallContext{},
+                                      [answered](const Answer& a) { answered->set_value(a); }));
+  }
+  // Every call came back while the first write still waits; the language is the last choice.
+  EXPECT_EQ(f.host.language.current(), Language::Chinese);
+  EXPECT_EQ(f.call("get_system_language", Json::object()).value, "en");
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+  }
+  changed.notify_all();
+  for (auto& answer : answers) {
+    Answer a = answer.get();
+    EXPECT_TRUE(a.ok) << a.value;
+  }
+  std::lock_guard lock(mutex);
+  EXPECT_FALSE(held_too_long);
+  EXPECT_EQ(read_language_choice(file), LanguageChoice::Chinese);
+  // The first choice, then the last in place of the three between.
+  EXPECT_EQ(written,
+            (std::vector<LanguageChoice>{LanguageChoice::English, LanguageChoice::Chinese}));
+  for (std::thread::id writer : writers) EXPECT_NE(writer, std::this_thread::get_id());
 }
 
 TEST(CommandTable, LanguageCommandsAnswerTheSystemsLanguageAndKeepTheChoice) {

@@ -8,7 +8,9 @@ Host::Host(SystemBackends backends)
       media(std::move(backends.media)),
       window_control(std::move(backends.window_control)),
       spectrum_backends(std::move(backends.spectrum)),
-      language(backends.language.system, std::move(backends.language.choice_file)) {
+      language(backends.language.system, std::move(backends.language.choice_file),
+               backends.language.write ? std::move(backends.language.write)
+                                       : LanguageSetting::Writer(write_language_choice)) {
   fill_monitor_state(state, monitors);
 }
 

@@ -115,6 +115,9 @@ void follow_monitor_change(Host& host, std::vector<MonitorRect> monitors, bool a
       host.window_control->move_resize(window, frame->insets, *to);
     }
   }
+  // A resize still running ends now, at its target: the page docks the island again after this
+  // event, from the size and place the animation ends at, and no later frame undoes that.
+  host.island_animations.generation.hurry();
   host.events.emit(event_names::monitors_changed, nullptr);
 }
 

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/linux/fixture_tree_for_tests.h"
@@ -41,6 +47,42 @@ TEST(LanguageChoiceFile, AnythingButACodeReadsAsSystem) {
   // A folder where the file should be cannot be read as one.
   dir.write("folder/inside", "en");
   EXPECT_EQ(read_language_choice(dir.path("folder")), LanguageChoice::System);
+}
+
+// A FIFO, or a link to one, where the file should be: read as "system" without waiting for a
+// writer that never comes (the start, and the command tool, would hang before anything shows).
+TEST(LanguageChoiceFile, AFileThatWouldBlockIsNotWaitedFor) {
+  testing::FixtureTree dir;
+  const auto fifo = dir.path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(fifo, dir.path("link"));
+  for (const char* name : {"fifo", "link"}) {
+    struct Outcome {
+      std::mutex mutex;
+      std::condition_variable done;
+      std::optional<LanguageChoice> read, constructed;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const auto path = dir.path(name);
+    std::thread([outcome, path] {
+      LanguageChoice read = read_language_choice(path);
+      LanguageChoice constructed = LanguageSetting(Language::English, path).choice();
+      std::lock_guard lock(outcome->mutex);
+      outcome->read = read;
+      outcome->constructed = constructed;
+      outcome->done.notify_all();
+    }).detach();
+    std::unique_lock lock(outcome->mutex);
+    bool ended = outcome->done.wait_for(lock, std::chrono::seconds(10),
+                                        [&] { return outcome->constructed.has_value(); });
+    if (!ended) {
+      // Lets a reader stuck in open() go, so that the test ends with its failure.
+      std::ofstream(fifo, std::ios::binary) << "en\n";
+      FAIL() << name << ": the read waited for a writer";
+    }
+    EXPECT_EQ(outcome->read, LanguageChoice::System) << name;
+    EXPECT_EQ(outcome->constructed, LanguageChoice::System) << name;
+  }
 }
 
 TEST(LanguageChoiceFile, EveryChoiceRoundTripsAndReplacesTheLastOne) {

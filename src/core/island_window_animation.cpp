@@ -62,6 +62,7 @@ AnimationOutcome run_island_animation(const IslandAnimationPlan& plan,
   while (!animation_time_is_up(clock.now() - start)) {
     clock.pause(island_frame_pause);
     if (!generation.is_current(plan.id)) return AnimationOutcome::Superseded;
+    if (generation.is_hurried(plan.id)) break;
     double t = Seconds(clock.now() - start).count();
     if (t / duration >= 1.0) break;
     FrameSize size = spring_frame_size(plan.start_width, plan.start_height, plan.target_width,

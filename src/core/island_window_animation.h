@@ -21,8 +21,16 @@ class AnimationGeneration {
   bool is_current(std::uint32_t id) const { return value_.load() == id; }
   std::uint32_t current() const { return value_.load(); }
 
+  // Asks the animation that is current now to place its final frame at its next check and end
+  // as if its time were up. A display change does: the page docks the island again soon after,
+  // and frames still to come would otherwise overwrite that with the old place and size.
+  void hurry() { hurried_.store(hurried_bit | value_.load()); }
+  bool is_hurried(std::uint32_t id) const { return hurried_.load() == (hurried_bit | id); }
+
  private:
+  static constexpr std::uint64_t hurried_bit = std::uint64_t{1} << 32;
   std::atomic<std::uint32_t> value_{0};
+  std::atomic<std::uint64_t> hurried_{0};
 };
 
 class ResizeAnchorState {
@@ -82,10 +90,10 @@ class SteadyAnimationClock final : public AnimationClock {
 
 enum class AnimationOutcome { Finished, Superseded };
 
-// 8 ms frames along the spring until 400 ms, then the final frame snapped to the target, the
-// sink's finished() and the anchor released by its owner. Each frame grows from the anchor as it
-// is then (shift() may move it), the plan's while it is clear. A superseded animation stops at its
-// next check without a final frame.
+// 8 ms frames along the spring until 400 ms (or until hurried), then the final frame snapped to
+// the target, the sink's finished() and the anchor released by its owner. Each frame grows from the
+// anchor as it is then (shift() may move it), the plan's while it is clear. A superseded animation
+// stops at its next check without a final frame.
 AnimationOutcome run_island_animation(const IslandAnimationPlan& plan,
                                       const AnimationGeneration& generation,
                                       ResizeAnchorState& anchor, FrameSink& sink,

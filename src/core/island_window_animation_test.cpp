@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace twl {
@@ -156,6 +157,49 @@ TEST(IslandAnimation, AWindowMovedOntoAnotherMonitorMidwayKeepsGrowingFromItsNew
   clear.shift(50, 50);
   EXPECT_FALSE(clear.is_set());
   EXPECT_EQ(clear.claim({0, 0, 100, 10}, 1), (ResizeAnchor{50, 0, 0, 10}));
+}
+
+// A display change hurries the running animation to its end: the page docks the island again
+// 150 ms later, and frames placed after that from the old anchor put it back off-centre.
+TEST(IslandAnimation, AHurriedAnimationEndsAtOnceOnItsTarget) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds at;  // when the display changes, into the animation
+    std::int32_t dx;               // how far the change moved the window
+    bool pinned;
+    std::size_t spring_frames;  // frames placed before the final one
+  };
+  for (const Case& c :
+       {Case{"early", 16ms, 0, false, 1}, Case{"midway, moved", 100ms, -256, false, 12},
+        Case{"pinned, moved", 100ms, -256, true, 12},
+        Case{"during the last pause", 400ms, 0, false, 49}}) {
+    World world;
+    FakeClock clock;
+    auto plan = world.request(150, 34, 320, 115, c.pinned, 1.0, {565, 12, 715, 46});
+    bool changed = false;
+    clock.on_pause = [&](std::chrono::nanoseconds elapsed) {
+      if (elapsed < c.at || std::exchange(changed, true)) return;
+      world.anchor.shift(c.dx, 0);
+      world.generation.hurry();
+    };
+    ASSERT_EQ(world.run(plan, clock), AnimationOutcome::Finished) << c.name;
+    EXPECT_EQ(world.sink.frames.size(), c.spring_frames + 1) << c.name;
+    EXPECT_EQ(world.sink.finished_count, 1) << c.name;
+    ResizeAnchor moved = plan.anchor;
+    moved.centre_x += c.dx;
+    moved.left += c.dx;
+    EXPECT_EQ(world.sink.frames.back(), place_frame(moved, c.pinned, {320, 115})) << c.name;
+    EXPECT_FALSE(world.anchor.is_set()) << c.name;
+  }
+
+  // A change with no animation running, or one the newer request superseded, hurries nothing
+  // that comes after it.
+  World world;
+  world.generation.hurry();
+  FakeClock clock;
+  auto plan = world.request(150, 34, 320, 115, false, 1.0, {565, 12, 715, 46});
+  ASSERT_EQ(world.run(plan, clock), AnimationOutcome::Finished);
+  EXPECT_EQ(world.sink.frames.size(), 50u);
 }
 
 TEST(ResizeAnchor, IsSetOnceAndClearedOnlyByItsNewestOwner) {

@@ -19,7 +19,7 @@ const std::array<WindowRow, 2>& window_table() {
                 .transparent = false,
                 .above = false,
                 .skip_taskbar = false,
-                .close_hides = true},
+                .on_close = OnClose::Hide},
       WindowRow{.label = window_labels::island,
                 .path = "/widget",
                 .title = HostText::island_title,
@@ -31,7 +31,8 @@ const std::array<WindowRow, 2>& window_table() {
                 .transparent = true,
                 .above = true,
                 .skip_taskbar = true,
-                .close_hides = false},
+                // Shown and hidden by its page alone, which knows whether it should be seen.
+                .on_close = OnClose::Ignore},
   };
   return rows;
 }

@@ -8,13 +8,17 @@
 
 namespace twl {
 
+// What a close request (the frame's button, Alt+F4, the window manager's delete) does. Neither
+// destroys the window: the panel comes back from the tray, the island from its switch.
+enum class OnClose { Hide, Ignore };
+
 struct WindowRow {
   std::string_view label;
   std::string_view path;  // the page route on the pages' own origin
   HostText title;         // in the program's language: shell_texts.h
   int width, height;
   bool centred, resizable, decorated, transparent, above, skip_taskbar;
-  bool close_hides;  // a close request hides the window instead
+  OnClose on_close;
 };
 
 const std::array<WindowRow, 2>& window_table();

@@ -24,9 +24,10 @@ TEST(WindowTable, TheIslandFloatsAndThePanelOnlyHides) {
   EXPECT_TRUE(island.above && island.skip_taskbar && island.transparent && !island.decorated);
   // Without resizability the island's animation could not resize it natively.
   EXPECT_TRUE(island.resizable);
-  EXPECT_FALSE(island.close_hides);
+  EXPECT_EQ(island.on_close, OnClose::Ignore);
   const WindowRow& panel = *window_row(window_labels::main_panel);
-  EXPECT_TRUE(panel.close_hides && panel.centred && panel.decorated);
+  EXPECT_EQ(panel.on_close, OnClose::Hide);
+  EXPECT_TRUE(panel.centred && panel.decorated);
   EXPECT_FALSE(panel.above || panel.skip_taskbar || panel.transparent);
 }
 

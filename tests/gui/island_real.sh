@@ -157,6 +157,21 @@ check "top centre fixed while resizing" awk -v c=$((top_x * 2 + 150)) \
    END {exit bad}' "$samples"
 check "at rest at the top centre again" settled_at 3 "$top_centre"
 
+# ---- a display change while the island resizes -------------------------------------------------
+# The running animation ends at once and the page docks the island again on the new screen; no
+# frame left over puts it back at the old centre (the toast's grow and shrink both keep it there).
+if xrandr --fb 1024x768 --dryrun >/dev/null 2>&1; then
+  emit system-event '"网络已连接"'
+  sleep 0.1
+  xrandr --fb 1024x768
+  check "display change mid-resize: at rest at the new top centre" \
+    settled_at 10 "$(((1024 - 150) / 2)) 12 150 34"
+  xrandr --fb "${screen_w}x${screen_h}"
+  check "screen back: at the top centre again" settled_at 10 "$top_centre"
+else
+  echo "skip: this X server cannot change its screen size"
+fi
+
 # ---- dragging --------------------------------------------------------------------------------
 travel=$(drag 120 70)
 check "a real drag moves the island by the pointer's travel ($travel)" near "$travel" 120 70
@@ -190,6 +205,11 @@ check "unpinned: back at the top centre" settled_at 10 "$top_centre"
 # ---- closing through the menu, showing again ---------------------------------------------------
 check "menu pops up for close" menu_click_last  # "关闭", clicked
 check "close hides the island" wait_for 5 not is_viewable "$widget"
+# A monitor change docks a hidden island again without mapping it: an invisible window would
+# take the clicks at the top centre.
+emit monitors-changed null
+sleep 1.5
+check "a monitor change leaves a hidden island unmapped" not is_viewable "$widget"
 emit control-island-visibility '{"show":true}'
 check "shown again by the main panel's switch" wait_for 5 is_viewable "$widget"
 check "shown again, still at the top centre" settled_at 5 "$top_centre"
@@ -231,5 +251,21 @@ check "scale 2: toast grows to 520x84, top centre fixed" \
 check "scale 2: back at rest" wait_for 5 at "$top_x2 24 300 68"
 shot scale2
 kill "$program_pid"
+wait "$program_pid" 2>/dev/null
+
+# ---- silent message mode stored before the start -----------------------------------------------
+TWL_UI_DIR=$here/pages_seed_silent start_program "$desktop_root/seed2.out"
+check "silent mode stored" wait_for 15 grep -q "TWLTEST seeded true" "$desktop_root/seed2.out"
+tray_quit; status=$?
+check "silent seed run quits ($status)" test "$status" = 0
+start_program "$desktop_root/run4.out"
+widget=$(window_id "TWL Widget")
+# Every other start above docked and showed the island well within these 10 s.
+check "stored silent mode: the island stays unmapped" not wait_for 10 is_viewable "$widget"
+emit control-msg-mode '{"enabled":false}'
+check "silent mode off: shown where it was placed" wait_for 5 is_viewable "$widget"
+check "silent mode off: at the bottom left" settled_at 5 "$bottom_left"
+tray_quit; status=$?
+check "silent run quits ($status)" test "$status" = 0
 
 finish

@@ -60,10 +60,31 @@ check "widget shown by its page" wait_for 10 is_viewable "$widget"
 check "widget above, skips taskbar" wait_for 5 has_state "$widget" _NET_WM_STATE_ABOVE _NET_WM_STATE_SKIP_TASKBAR
 check "widget still 210x36 when shown" test "$(client_size "$widget")" = "210x36"
 check "widget undecorated" test "$(xprop -id "$widget" _MOTIF_WM_HINTS | awk -F', ' '{print $3}')" = 0x0
+# A close request on the island (the window manager's delete, Alt+F4) is ignored: a destroyed
+# island could not come back until a restart.
+python3 "$here/close_x11_window.py" "$widget"
+xdotool windowactivate --sync "$widget" key --clearmodifiers alt+F4 2>/dev/null
+sleep 1
+check "widget survives close requests" is_viewable "$widget"
+check "still both windows after closing the island" test "$(window_count)" = 2
 
 entry=$XDG_CONFIG_HOME/autostart/app.tidewell.island.desktop
 check "autostart enabled by the page" wait_for 10 grep -q 'TWLTEST main autostart-after-enable ok true' "$out"
 check "autostart entry runs this program" grep -qxF "Exec=\"$program\" --autostart" "$entry"
+
+# A drag the page asks for once the button is up again (a very fast flick) starts nothing: with no
+# release to end it, the island would follow the pointer until the next click.
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }
+xdotool mousemove --sync 40 500
+before=$(origin "$widget")
+"$program" --dev-emit test-drag null
+check "drag asked with the button up" wait_for 10 grep -q 'TWLTEST widget drag ok null' "$out"
+xdotool mousemove --sync 300 560
+sleep 0.3
+xdotool mousemove --sync 340 600
+sleep 0.5
+check "island does not follow the pointer after a flick" test "$(origin "$widget")" = "$before"
+xdotool key Escape  # ends a move that did start, for the checks that follow
 
 # Second launch: hands over, exits 0, shows nothing of its own.
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4

@@ -35,7 +35,7 @@ export const tests = {
         ['window_set_size', { width: 225, height: 51 }],
         ['window_inner_size', {}],
         ['window_set_position', { x: 1168, y: 18 }],
-        ['window_show', {}],
+        // Docked while hidden, then shown once by the start-up.
         ['window_show', {}],
         ['get_network_stats', {}],
         ['get_network_latency', {}],
@@ -49,7 +49,7 @@ export const tests = {
     await p.close()
   },
 
-  async 'pinned on a 150 % monitor it docks bottom left: hide, place, show'(env) {
+  async 'pinned on a 150 % monitor it docks bottom left, placed while hidden, then shown'(env) {
     const p = await openPage(env, {
       scale: 1.5,
       storage: { twl_pin_taskbar: 'true' },
@@ -61,9 +61,7 @@ export const tests = {
       [
         ['window_docking_monitor', {}],
         ['window_set_size', { width: 225, height: 51 }],
-        ['window_hide', {}],
         ['window_set_position', { x: 15, y: 1385 }],
-        ['window_show', {}],
         ['window_show', {}],
       ],
     )
@@ -74,6 +72,14 @@ export const tests = {
     await p.run(1600)
     is((await p.calls('force_window_topmost')).length, 2)
     eq((await p.calls('window_set_position')).at(-1).args, { x: Math.round((2560 - 225) / 2), y: 18 })
+    // Pinned again while shown: hidden, placed and shown again.
+    await p.clearCalls()
+    await p.fire('control-pin-taskbar', { enabled: true })
+    await p.run(200)
+    eq(
+      (await p.names()).filter((n) => WINDOW_OPS.test(n)),
+      ['window_docking_monitor', 'window_set_size', 'window_hide', 'window_set_position', 'window_show'],
+    )
     await p.close()
   },
 
@@ -83,7 +89,6 @@ export const tests = {
       await p.run(200)
       eq((await p.calls()).filter((c) => WINDOW_OPS.test(c.name)).map((c) => c.name), [
         'window_docking_monitor',
-        'window_show',
         'window_show',
       ])
       is(p.console('调整窗口位置失败:').length, monitor.includes('throw') ? 1 : 0)
@@ -119,7 +124,7 @@ export const tests = {
       handlers: { fetch_latest_notification: (a, n) => (n === 1 ? { app_name: '钉钉', title: '会议', body: '三点开会', aumid: 'd' } : null) },
     })
     is(await displayed(p), false)
-    eq((await p.calls('window_show')).length, 1, 'only the docking shows the window')
+    eq((await p.calls('window_show')).length, 0, 'a hidden island is docked, not shown')
     await p.clearCalls()
     await p.run(4200) // the second notification poll, at t=5150
     yes(await displayed(p))

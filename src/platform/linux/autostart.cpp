@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -15,7 +14,8 @@ namespace twl {
 namespace fs = std::filesystem;
 
 AutostartEntry::AutostartEntry(std::string config_dir, std::string app_id, std::string executable)
-    : dir_(std::move(config_dir) + "/autostart"),
+    : has_config_dir_(!config_dir.empty()),
+      dir_(std::move(config_dir) + "/autostart"),
       path_(dir_ + "/" + app_id + ".desktop"),
       executable_(std::move(executable)) {}
 
@@ -25,6 +25,8 @@ bool AutostartEntry::is_enabled() const {
 }
 
 Result<void> AutostartEntry::enable() const {
+  // No home folder to put it in: never a folder at the filesystem root instead.
+  if (!has_config_dir_) return Error{"no home folder for the start-at-logon entry"};
   std::error_code ec;
   fs::create_directories(dir_, ec);
   if (ec) return Error{dir_ + ": " + ec.message()};
@@ -53,12 +55,6 @@ Result<void> AutostartEntry::disable() const {
   fs::remove(path_, ec);
   if (ec) return Error{path_ + ": " + ec.message()};
   return {};
-}
-
-std::string user_config_dir() {
-  if (const char* dir = std::getenv("XDG_CONFIG_HOME"); dir && *dir == '/') return dir;
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.config";
 }
 
 std::string own_executable() {

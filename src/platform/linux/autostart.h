@@ -3,12 +3,14 @@
 #include <string>
 
 #include "platform/autostart.h"
+#include "platform/linux/user_folders.h"
 
 namespace twl {
 
 class AutostartEntry final : public Autostart {
  public:
-  // `config_dir` is $XDG_CONFIG_HOME (or ~/.config); `executable` the program the entry runs.
+  // `config_dir` is user_config_dir(), empty when there is none; `executable` the program the
+  // entry runs.
   AutostartEntry(std::string config_dir, std::string app_id, std::string executable);
 
   bool is_enabled() const override;
@@ -18,13 +20,12 @@ class AutostartEntry final : public Autostart {
   const std::string& path() const { return path_; }
 
  private:
+  bool has_config_dir_;
   std::string dir_;
   std::string path_;
   std::string executable_;
 };
 
-// $XDG_CONFIG_HOME when absolute, else $HOME/.config.
-std::string user_config_dir();
 // The running program's own path (/proc/self/exe).
 std::string own_executable();
 

@@ -24,6 +24,9 @@ log('bridge-before-page ' + (typeof host) + ' ' + label);
   host.listen('test-show-widget', () => {
     if (label === 'widget') answer('window_show').then((r) => log('show ' + r));
   });
+  host.listen('test-drag', () => {
+    if (label === 'widget') answer('window_start_drag').then((r) => log('drag ' + r));
+  });
   host.listen('test-menu', async () => {
     if (label !== 'main') return;
     const items = [

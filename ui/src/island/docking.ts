@@ -7,8 +7,16 @@ const ratio = () => window.devicePixelRatio || 1
 /** Both dockings wait this long before they place the window. */
 export const DOCK_DELAY_MS = 150
 
-/** Top centre of the docking monitor; the window is shown in every case. */
-export async function dockTopCentre(wait: (ms: number) => Promise<void>, size: () => LogicalSize) {
+/**
+ * Top centre of the docking monitor. The window is then shown, also after a failure, while the
+ * island is to be seen (`shown`); a hidden island is only placed, never mapped as an invisible
+ * window that takes the clicks.
+ */
+export async function dockTopCentre(
+  wait: (ms: number) => Promise<void>,
+  size: () => LogicalSize,
+  shown: () => boolean,
+) {
   try {
     await wait(DOCK_DELAY_MS)
     const monitor = await shell.dockingMonitor()
@@ -24,6 +32,7 @@ export async function dockTopCentre(wait: (ms: number) => Promise<void>, size: (
   } catch (e) {
     console.error('调整窗口位置失败:', e)
   }
+  if (!shown()) return
   try {
     await shell.showWindow()
   } catch (e) {
@@ -31,8 +40,12 @@ export async function dockTopCentre(wait: (ms: number) => Promise<void>, size: (
   }
 }
 
-/** Bottom left of the docking monitor, on a taskbar at the bottom. */
-export async function dockTaskbar(wait: (ms: number) => Promise<void>, size: () => LogicalSize) {
+/** Bottom left of the docking monitor, on a taskbar at the bottom; shown as dockTopCentre. */
+export async function dockTaskbar(
+  wait: (ms: number) => Promise<void>,
+  size: () => LogicalSize,
+  shown: () => boolean,
+) {
   try {
     await wait(DOCK_DELAY_MS)
     const monitor = await shell.dockingMonitor()
@@ -42,6 +55,7 @@ export async function dockTaskbar(wait: (ms: number) => Promise<void>, size: () 
     const phys = physicalSize(width, height, s)
     await shell.setSize(phys.width, phys.height)
     const pos = taskbarPosition(monitor, height, s)
+    if (!shown()) return await shell.setPosition(pos.x, pos.y)
     await shell.hideWindow()
     await shell.setPosition(pos.x, pos.y)
     await shell.showWindow()

@@ -150,3 +150,51 @@ describe('island docking across monitor changes', () => {
     island.stop()
   })
 })
+
+describe('a hidden island is placed, never shown', () => {
+  withFakeClock()
+  beforeEach(() => vi.spyOn(console, 'error').mockImplementation(() => {}))
+
+  const shows = (commands: string[]) => commands.filter((c) => c === 'window_show').length
+  const moved = (commands: string[]) => commands.includes('window_set_position')
+
+  // Silent message mode kept from the last run, and the island turned off with the panel's
+  // switch: the docking of the start and the one after a monitor change place the window but do
+  // not map it (an invisible window would take the clicks at the top centre).
+  it.each<[string, Record<string, string>]>([
+    ['at the top centre', {}],
+    ['on the taskbar', { [KEYS.pinTaskbar]: 'true' }],
+  ])('%s', async (_, settings) => {
+    const silent = fakePage({ ...settings, [KEYS.msgMode]: 'true' })
+    const quiet = createIsland(zh)
+    void quiet.start()
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(moved(silent.commands)).toBe(true)
+    expect(shows(silent.commands)).toBe(0)
+    silent.commands.length = 0
+    silent.fire('monitors-changed', null)
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(moved(silent.commands)).toBe(true)
+    expect(shows(silent.commands)).toBe(0)
+    quiet.stop()
+
+    const page = fakePage(settings)
+    const island = createIsland(zh)
+    void island.start()
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(shows(page.commands)).toBeGreaterThan(0)
+    page.fire('control-island-visibility', { show: false })
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(page.commands).toContain('window_hide')
+    page.commands.length = 0
+    page.fire('monitors-changed', null)
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(moved(page.commands)).toBe(true)
+    expect(shows(page.commands)).toBe(0)
+    // Turned on again, it shows where the last docking put it.
+    page.fire('control-island-visibility', { show: true })
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(shows(page.commands)).toBe(1)
+    island.stop()
+  })
+})

@@ -84,8 +84,10 @@ function setUpIsland(inScope: InScope, t: Translate) {
   const currentSize = () => resize.currentSize.value
   // Docked until the user drags it away; a docked island docks again when the monitors change.
   let docked = true
-  const dockTop = () => ((docked = true), dockTopCentre((ms) => timers.wait(ms), currentSize))
-  const dockBottom = () => ((docked = true), dockTaskbar((ms) => timers.wait(ms), currentSize))
+  // A hidden island (turned off, or silent at start) is placed but stays unmapped.
+  const shown = () => visibility.state.visible
+  const dockTop = () => ((docked = true), dockTopCentre((ms) => timers.wait(ms), currentSize, shown))
+  const dockBottom = () => ((docked = true), dockTaskbar((ms) => timers.wait(ms), currentSize, shown))
 
   const gestures = useGestures(readonly(reactive({ ...toRefs(s), dragLock: resize.dragLock })), expansion, () => {
     docked = false

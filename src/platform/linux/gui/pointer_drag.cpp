@@ -40,6 +40,15 @@ void on_unmap(GtkWidget*, gpointer data) {
 
 }  // namespace
 
+bool primary_button_down(GdkDevice* pointer) {
+  GdkModifierType state{};
+  GdkScreen* screen = gdk_screen_get_default();
+  GdkWindow* root = screen ? gdk_screen_get_root_window(screen) : nullptr;
+  if (!pointer || !root) return false;
+  gdk_device_get_state(pointer, root, nullptr, &state);
+  return (state & GDK_BUTTON1_MASK) != 0;
+}
+
 void start_pointer_drag(GtkWindow* window) {
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
   GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window)));
@@ -53,6 +62,12 @@ void start_pointer_drag(GtkWindow* window) {
   // pointer is (the page under it would otherwise take them).
   if (gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr, nullptr, nullptr,
                     nullptr) != GDK_GRAB_SUCCESS) {
+    delete drag;
+    return;
+  }
+  // Released between the caller's look and the grab: that release went to the page, not here.
+  if (!primary_button_down(pointer)) {
+    gdk_seat_ungrab(seat);
     delete drag;
     return;
   }

@@ -5,8 +5,13 @@
 
 namespace twl {
 
+// Whether the primary button is held now, as the display server says (not as the last event
+// said): a drag must start only while it is.
+bool primary_button_down(GdkDevice* pointer);
+
 // Does nothing when the pointer cannot be grabbed (another grab holds it, the window is not
-// shown). The drag ends on release, on a lost grab, or when the window goes.
+// shown, the button already released). The drag ends on release, on a lost grab, or when the window
+// goes.
 void start_pointer_drag(GtkWindow* window);
 
 }  // namespace twl

@@ -13,6 +13,7 @@
 #include "platform/linux/gui/status_icon_tray.h"
 #include "platform/linux/gui/status_notifier_item.h"
 #include "platform/linux/gui/tray_menu.h"
+#include "platform/linux/user_folders.h"
 
 namespace twl {
 namespace {
@@ -65,6 +66,10 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHi
 
 gboolean on_delete_hides(GtkWidget* widget, GdkEvent*, gpointer) {
   gtk_widget_hide(widget);
+  return TRUE;
+}
+
+gboolean on_delete_ignored(GtkWidget*, GdkEvent*, gpointer) {
   return TRUE;
 }
 
@@ -175,10 +180,13 @@ GtkShell::GtkShell(DeveloperSwitches switches)
 Result<void> GtkShell::create_context() {
   // One context and one data manager for both windows: one origin, one local storage that
   // survives restarts.
-  std::string data_dir =
-      std::string(g_get_user_data_dir()) + "/" + app_metadata::identifier + "/webview";
-  std::string cache_dir =
-      std::string(g_get_user_cache_dir()) + "/" + app_metadata::identifier + "/webview";
+  // The folders' rule is the program's own (user_folders.h), so that the store sits in the same
+  // home as the language file; the toolkit's only when no home is known at all.
+  std::string data_base = user_data_dir(), cache_base = user_cache_dir();
+  if (data_base.empty()) data_base = g_get_user_data_dir();
+  if (cache_base.empty()) cache_base = g_get_user_cache_dir();
+  std::string data_dir = data_base + "/" + app_metadata::identifier + "/webview";
+  std::string cache_dir = cache_base + "/" + app_metadata::identifier + "/webview";
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
   context_ = webkit_web_context_new_with_website_data_manager(data);
@@ -218,8 +226,11 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
     return Error{"the bridge cannot be registered"};
   }
   auto* target = new ScriptMessageTarget{this, &w};
-  g_signal_connect(content, "script-message-with-reply-received::twl",
-                   G_CALLBACK(on_script_message), target);
+  // Freed with the handler, when the content manager goes with its view.
+  g_signal_connect_data(
+      content, "script-message-with-reply-received::twl", G_CALLBACK(on_script_message), target,
+      +[](gpointer data, GClosure*) { delete static_cast<ScriptMessageTarget*>(data); },
+      GConnectFlags{});
   if (switches_.bench_echo) {
     // The benchmark's yardstick: a bare message echo in the same view as the bridge.
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "echo",
@@ -274,8 +285,10 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(w.view, &clear);
   }
-  if (row.close_hides)
-    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_hides), nullptr);
+  // A window that a close request destroyed could never be shown again in this run.
+  g_signal_connect(window, "delete-event",
+                   G_CALLBACK(row.on_close == OnClose::Hide ? on_delete_hides : on_delete_ignored),
+                   nullptr);
   g_signal_connect(window, "realize", G_CALLBACK(on_realize), &w);
   g_signal_connect(window, "show", G_CALLBACK(on_show), &w);
   g_signal_connect(window, "hide", G_CALLBACK(on_hide), &w);
@@ -407,6 +420,9 @@ void GtkShell::start_drag(std::string_view label) {
   GdkSeat* seat = gdk_display_get_default_seat(display);
   GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
   if (!pointer) return;
+  // The page asks after its own press and move: a flick may already have let go. A move started
+  // then would follow the pointer until the next click, with no release to end it.
+  if (!primary_button_down(pointer)) return;
   // No window manager moves an override-redirect window: it follows the pointer by our hand.
   if (gtk_window_get_window_type(w) == GTK_WINDOW_POPUP) return start_pointer_drag(w);
   int x = 0, y = 0;

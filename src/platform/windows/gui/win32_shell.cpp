@@ -406,11 +406,9 @@ long long Win32Shell::handle(Win32ShellWindow& w, unsigned message, unsigned lon
   if (may_change_monitors(message, wp)) recheck_monitors(false);
   switch (message) {
     case WM_CLOSE:
-      if (w.row.close_hides) {
-        ShowWindow(window, SW_HIDE);
-        return 0;
-      }
-      break;  // destroyed; the program runs on until its tray's quit
+      // Never destroyed: a window gone for good could not be shown again in this run.
+      if (w.row.on_close == OnClose::Hide) ShowWindow(window, SW_HIDE);
+      return 0;
     case WM_DESTROY:
       w.view.reset();
       w.visible = false;

@@ -393,7 +393,7 @@ TEST_F(Win32ShellTest, AResolutionChangeIsToldOnceWithTheNewMonitors) {
   EXPECT_EQ(shell_->monitors()[0].width, static_cast<int>(current.dmPelsWidth));
 }
 
-TEST_F(Win32ShellTest, CloseHidesThePanelAndDestroysTheIsland) {
+TEST_F(Win32ShellTest, CloseHidesThePanelAndTheIslandIgnoresIt) {
   create_both();
   HWND panel = window(main_label), island = window(island_label);
   shell_->show(main_label);
@@ -403,13 +403,19 @@ TEST_F(Win32ShellTest, CloseHidesThePanelAndDestroysTheIsland) {
   EXPECT_FALSE(shell_->is_visible(main_label));
   EXPECT_TRUE(shell_->has_window(main_label));
 
+  // Alt+F4 on the island comes as the system command; both ways it stays as it was.
   auto page = engine_->page(island_label);
+  shell_->show(island_label);
+  SendMessageW(island, WM_SYSCOMMAND, SC_CLOSE, 0);
   SendMessageW(island, WM_CLOSE, 0, 0);
-  EXPECT_FALSE(IsWindow(island));
-  EXPECT_FALSE(shell_->has_window(island_label));
-  EXPECT_EQ(shell_->native_window(island_label), 0u);
-  EXPECT_FALSE(page->alive);
-  shell_->show(island_label);  // a window that is gone: nothing happens
+  EXPECT_TRUE(IsWindow(island));
+  EXPECT_TRUE(IsWindowVisible(island));
+  EXPECT_TRUE(shell_->is_visible(island_label));
+  EXPECT_TRUE(shell_->has_window(island_label));
+  EXPECT_EQ(window(island_label), island);
+  EXPECT_TRUE(page->alive);
+  shell_->hide(island_label);
+  EXPECT_FALSE(IsWindowVisible(island));
 }
 
 TEST_F(Win32ShellTest, PostRunsWorkInOrderFromEveryThread) {
