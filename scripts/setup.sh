@@ -25,7 +25,7 @@ run_packages=(
 test_packages=(
   clang clang-format libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
   dbus-x11 pulseaudio pulseaudio-utils playerctl libnotify-bin sox iproute2 strace cava
-  python3-dbus python3-gi chromium libglib2.0-bin desktop-file-utils file procps lintian
+  python3-dbus python3-gi python3-pyatspi at-spi2-core chromium libglib2.0-bin desktop-file-utils file procps lintian
   weston xwayland
 )
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 libeigen3-dev googletest nsis)

@@ -187,7 +187,7 @@ export const tests = {
       // The music line scrolls only when it overflows.
       is(await p.count('.line-text.scrolling'), 0, name)
       if (await p.count('.ctl-btn.prev')) {
-        eq(await p.page.locator('.ctl-btn[title]').evaluateAll((bs) => bs.map((b) => b.title)), ['Previous', 'Next'], name)
+        eq(await p.page.locator('.ctl-btn.prev, .ctl-btn.next').evaluateAll((bs) => bs.map((b) => b.title)), ['Previous', 'Next'], name)
       }
       if (await p.count('.msg-icon')) is(await p.page.locator('.msg-icon').getAttribute('alt'), 'Notification icon', name)
       await p.close()

@@ -82,7 +82,7 @@ describe('island teardown', () => {
     const polled = ['get_network_stats', 'get_audio_spectrum', 'fetch_netease_music_info']
     expect(page.commands).toEqual(expect.arrayContaining(polled))
     expect(page.listening()).toBeGreaterThan(0)
-    const dom = ['document:contextmenu', 'document:mousemove', 'document:mouseup', 'window:blur']
+    const dom = ['document:contextmenu', 'document:keydown', 'document:mousemove', 'document:mouseup', 'window:blur']
     expect([...page.domListeners].sort()).toEqual(dom)
     page.fire('system-event', '已锁定')
     await nextTick()

@@ -167,6 +167,11 @@ function setUpIsland(inScope: InScope, t: Translate) {
     useEventListener(document, 'contextmenu', (e) => e.preventDefault())
     useEventListener(document, 'mousemove', gestures.onMove)
     useEventListener(document, 'mouseup', gestures.onRelease)
+    useEventListener(document, 'keydown', (e) => {
+      // Escape folds the expanded music view, as moving the pointer away does.
+      if (e.key === 'Escape') expansion.collapse()
+      else void menu.onKey(e)
+    })
     listenEarly()
     if (rotation.state.rotationOn) rotation.setRotation(true)
     resize.assumeSize(v.baseSize())
@@ -195,6 +200,10 @@ function setUpIsland(inScope: InScope, t: Translate) {
     start: () => inScope(start) ?? Promise.resolve(),
     ...gestures,
     onContextMenu: menu.onContextMenu,
+    /** Enter or Space on the collapsed music view: what a click does, for the keyboard. */
+    expandByKey: () => {
+      if (!s.expanding && !s.expanded) expansion.expand()
+    },
     playPause: () => void polls.playPause(),
     prev: () => polls.skip('prev'),
     next: () => polls.skip('next'),

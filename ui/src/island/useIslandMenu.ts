@@ -40,12 +40,28 @@ export function useIslandMenu(s: IslandState, fx: MenuEffects, t: Translate) {
   const open = ref(false)
   async function onContextMenu(e: MouseEvent) {
     e.preventDefault()
-    if (capsuleBusy(s)) return
+    await openAt(e.clientX, e.clientY)
+  }
+
+  /**
+   * The menu by keyboard: the Menu key or Shift+F10 while the island has the focus opens it under
+   * the capsule's centre. The island never takes the focus by itself, so this only works once the
+   * user has given it the focus (a click, or the window switcher).
+   */
+  async function onKey(e: KeyboardEvent) {
+    if (e.key !== 'ContextMenu' && !(e.key === 'F10' && e.shiftKey)) return
+    e.preventDefault()
+    await openAt(Math.round(innerWidth / 2), Math.round(innerHeight / 2))
+  }
+
+  async function openAt(x: number, y: number) {
+    // One menu at a time: the Menu key may also raise its own contextmenu event.
+    if (open.value || capsuleBusy(s)) return
     const items = menuItems(s, t)
     let choice: string | null
     open.value = true
     try {
-      choice = await shell.menuPopup(items, e.clientX, e.clientY)
+      choice = await shell.menuPopup(items, x, y)
     } catch (err) {
       console.error('菜单弹出失败:', err)
       return
@@ -83,5 +99,5 @@ export function useIslandMenu(s: IslandState, fx: MenuEffects, t: Translate) {
     }
   }
 
-  return { onContextMenu, open: readonly(open) }
+  return { onContextMenu, onKey, open: readonly(open) }
 }
