@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """A small MPRIS player for tests: owns org.mpris.MediaPlayer2.NAME on the session bus, publishes
-the given track and status, toggles between Playing and Paused on PlayPause and appends every
-control it receives to a log file, one name a line.
+the given track and status, toggles between Playing and Paused on PlayPause (Play, Pause and Stop
+set theirs) and appends every control it receives to a log file, one name a line.
 
-usage: fake_mpris_player.py NAME LOG [--desktop-entry E] [--title T] [--artist A]...
-                            [--status S] [--art-url U] [--broken-metadata]
+usage: fake_mpris_player.py NAME LOG [--desktop-entry E] [--identity I] [--title T]
+                            [--artist A]... [--status S] [--art-url U] [--broken-metadata]
 """
 import argparse
 
@@ -30,7 +30,7 @@ class Player(dbus.service.Object):
 
     def properties(self, interface):
         if interface == ROOT:
-            props = {"Identity": "Fake player", "CanQuit": False, "CanRaise": False,
+            props = {"Identity": self.args.identity, "CanQuit": False, "CanRaise": False,
                      "HasTrackList": False, "SupportedUriSchemes": dbus.Array([], "s"),
                      "SupportedMimeTypes": dbus.Array([], "s")}
             if self.args.desktop_entry is not None:
@@ -70,6 +70,21 @@ class Player(dbus.service.Object):
         self.log("PlayPause")
 
     @dbus.service.method(PLAYER)
+    def Play(self):
+        self.status = "Playing"
+        self.log("Play")
+
+    @dbus.service.method(PLAYER)
+    def Pause(self):
+        self.status = "Paused"
+        self.log("Pause")
+
+    @dbus.service.method(PLAYER)
+    def Stop(self):
+        self.status = "Stopped"
+        self.log("Stop")
+
+    @dbus.service.method(PLAYER)
     def Next(self):
         self.log("Next")
 
@@ -83,6 +98,7 @@ def main():
     parser.add_argument("name")
     parser.add_argument("log")
     parser.add_argument("--desktop-entry")
+    parser.add_argument("--identity", default="Fake player")
     parser.add_argument("--title", default="")
     parser.add_argument("--artist", action="append")
     parser.add_argument("--status", default="Playing")

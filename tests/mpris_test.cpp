@@ -1,5 +1,6 @@
 // The MPRIS sessions against fake players on a private session bus. Run by mpris_test.sh, which
 // starts the bus and names the fake player script in TWL_FAKE_MPRIS_PLAYER.
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -67,6 +68,19 @@ class Players : public ::testing::Test {
     }
   }
 
+  // Calls a method of the player interface on NAME's player, as another program would.
+  static void tell(const std::string& name, const char* method) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, ("org.mpris.MediaPlayer2." + name).c_str(), "/org/mpris/MediaPlayer2",
+        "org.mpris.MediaPlayer2.Player", method, nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000,
+        nullptr, nullptr);
+    EXPECT_NE(reply, nullptr) << name << " " << method;
+    if (reply) g_variant_unref(reply);
+    g_object_unref(bus);
+  }
+
   std::string log(const std::string& name) const { return files.path(name + ".log").string(); }
   std::string controls(const std::string& name) const {
     std::ifstream in(log(name));
@@ -130,6 +144,48 @@ TEST_F(Players, TheFirstMatchingPlayerInBusOrderIsFollowedAndSteered) {
   EXPECT_TRUE(fetch_track(*sessions, target).value.is_null());
 }
 
+TEST_F(Players, AnyPlayerFollowsWhatPlaysAndFallsBackToThePausedOne) {
+  target.set("any");
+  EXPECT_TRUE(fetch_track(*sessions, target).value.is_null()) << "no player at all";
+
+  start("chromium.instance12345",
+        {"--identity", "Chromium", "--title", "Tab song", "--artist", "Web", "--status", "Paused"});
+  start("strawberry", {"--desktop-entry", "org.strawberrymusicplayer.strawberry", "--identity", "",
+                       "--title", "Album song", "--status", "Stopped"});
+  start("mpv.instance7", {"--identity", "", "--status", "Stopped"});  // nothing loaded
+  wait_for_players();
+  const Json tab = Json::array({"Tab song", "Web", false, "Chromium"});
+  EXPECT_EQ(fetch_track(*sessions, target).value, tab) << "only one is paused; none plays";
+
+  tell("strawberry", "Play");
+  const Json album = Json::array({"Album song", "", true, "org.strawberrymusicplayer.strawberry"});
+  EXPECT_EQ(fetch_track(*sessions, target).value, album) << "the one that plays, by its entry";
+  for (const char* action : {"next", "prev"}) control_media(*sessions, target, action);
+  EXPECT_EQ(wait_controls("strawberry", "Play\nNext\nPrevious\n"), "Play\nNext\nPrevious\n");
+  auto cover = std::async(std::launch::async, [&] { return thumbnail_data_url(media, target); });
+  ASSERT_EQ(cover.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(cover.get(), std::nullopt);
+
+  tell("chromium.instance12345", "Play");
+  EXPECT_EQ(fetch_track(*sessions, target).value,
+            Json::array({"Tab song", "Web", true, "Chromium"}))
+      << "the one that started last";
+  tell("chromium.instance12345", "Pause");
+  EXPECT_EQ(fetch_track(*sessions, target).value, album) << "the other one still plays";
+
+  tell("strawberry", "Stop");
+  EXPECT_EQ(fetch_track(*sessions, target).value, tab) << "stopped: the paused one again";
+  control_media(*sessions, target, "play_pause");
+  EXPECT_EQ(wait_controls("chromium.instance12345", "Play\nPause\nPlayPause\n"),
+            "Play\nPause\nPlayPause\n");
+  EXPECT_EQ(controls("mpv.instance7"), "");
+
+  // A session with no title yet: its name only, by its bus name when it gives no other.
+  tell("chromium.instance12345", "Stop");
+  tell("mpv.instance7", "Play");
+  EXPECT_EQ(fetch_track(*sessions, target).value, Json::array({"", "", true, "mpv.instance7"}));
+}
+
 TEST_F(Players, TrackAnswersFromWhatThePlayersPublish) {
   start("chromium.instance9", {"--desktop-entry", "NetEase-Cloud-Music", "--title", "T", "--artist",
                                "One", "--artist", "Two"});
@@ -176,6 +232,12 @@ TEST_F(Players, SilentNamesCostOneTimeOutTogetherAndAreRemembered) {
   // What they did not say is remembered: the next poll asks none of them again.
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(fetch_track(*fresh, target).value, Json::array({"S", "A", true}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, mpris_call_timeout / 2);
+
+  // Following any player asks each player's status at every poll, but not theirs.
+  target.set("any");
+  start = std::chrono::steady_clock::now();
+  EXPECT_EQ(fetch_track(*fresh, target).value, Json::array({"S", "A", true, "Fake player"}));
   EXPECT_LT(std::chrono::steady_clock::now() - start, mpris_call_timeout / 2);
 }
 

@@ -58,8 +58,26 @@ CoverServices cover_services(const Endpoints& endpoints) {
           endpoints.netease_default_cover, endpoints.deezer};
 }
 
+std::optional<FollowedSession> followed_session(MediaSessions& sessions,
+                                                const TargetPlayer& target) {
+  auto surveyed = sessions.survey();
+  std::vector<SessionMemory::Sighting> sightings;
+  sightings.reserve(surveyed.size());
+  for (const auto& s : surveyed) sightings.push_back({s.handle, s.state, s.current});
+  auto index = target.any_sessions().follow(sightings, std::chrono::steady_clock::now());
+  if (!index) return std::nullopt;
+  auto& chosen = surveyed[*index];
+  return FollowedSession{std::move(chosen.handle), std::move(chosen.name),
+                         chosen.state == PlaybackState::Playing};
+}
+
 std::optional<std::string> find_target_session(MediaSessions& sessions,
                                                const TargetPlayer& target) {
+  if (target.follows_any()) {
+    auto followed = followed_session(sessions, target);
+    if (!followed) return std::nullopt;
+    return followed->handle;
+  }
   auto entries = sessions.list();
   std::vector<std::optional<std::string>> app_ids;
   app_ids.reserve(entries.size());
@@ -70,6 +88,14 @@ std::optional<std::string> find_target_session(MediaSessions& sessions,
 }
 
 Answer fetch_track(MediaSessions& sessions, const TargetPlayer& target) {
+  if (target.follows_any()) {
+    auto followed = followed_session(sessions, target);
+    if (!followed) return Answer::success(nullptr);
+    Result<MediaProperties> properties = sessions.properties(followed->handle);
+    if (!properties) return Answer::failure(properties.error().message);
+    return Answer::success(followed_track_answer(properties->title, properties->artist,
+                                                 followed->playing, followed->name));
+  }
   auto handle = find_target_session(sessions, target);
   if (!handle) return Answer::success(nullptr);
   bool playing = sessions.is_playing(*handle);

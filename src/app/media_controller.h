@@ -27,10 +27,20 @@ struct MediaBackends {
 
 CoverServices cover_services(const Endpoints& endpoints);
 
+// The session "any" follows now, with its name for people.
+struct FollowedSession {
+  std::string handle;
+  std::string name;
+  bool playing = false;
+};
+std::optional<FollowedSession> followed_session(MediaSessions& sessions,
+                                                const TargetPlayer& target);
+
 // The target session's handle, or nothing.
 std::optional<std::string> find_target_session(MediaSessions& sessions, const TargetPlayer& target);
 
-// `fetch_netease_music_info`: null, [title, artist, playing], or the error text.
+// `fetch_netease_music_info`: null, [title, artist, playing], or the error text; with "any",
+// [title, artist, playing, player name] for the followed session (the title may be empty).
 Answer fetch_track(MediaSessions& sessions, const TargetPlayer& target);
 
 // `control_system_media`: always null.

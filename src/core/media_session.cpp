@@ -20,6 +20,77 @@ std::optional<std::size_t> find_target_session(
   return std::nullopt;
 }
 
+std::optional<std::size_t> session_to_follow(const std::vector<SessionFacts>& sessions) {
+  using Time = std::chrono::steady_clock::time_point;
+  // Picks the best of the sessions `eligible` admits; `later` orders two by their time.
+  auto best = [&](auto eligible, auto time_of) -> std::optional<std::size_t> {
+    std::optional<std::size_t> chosen;
+    for (std::size_t i = 0; i < sessions.size(); ++i) {
+      if (!eligible(sessions[i])) continue;
+      if (!chosen) {
+        chosen = i;
+        continue;
+      }
+      std::optional<Time> mine = time_of(sessions[i]), theirs = time_of(sessions[*chosen]);
+      // Unknown times count as the oldest; equal times go to the current session.
+      if (mine > theirs || (mine == theirs && sessions[i].current && !sessions[*chosen].current))
+        chosen = i;
+    }
+    return chosen;
+  };
+  auto playing = best([](const SessionFacts& s) { return s.state == PlaybackState::Playing; },
+                      [](const SessionFacts& s) { return s.started_playing; });
+  if (playing) return playing;
+  auto current = best([](const SessionFacts& s) { return s.current; },
+                      [](const SessionFacts&) { return std::optional<Time>(); });
+  if (current) return current;
+  return best([](const SessionFacts& s) { return s.state == PlaybackState::Paused; },
+              [](const SessionFacts& s) { return s.last_active; });
+}
+
+std::optional<std::size_t> SessionMemory::follow(const std::vector<Sighting>& sessions,
+                                                 std::chrono::steady_clock::time_point now) {
+  std::vector<SessionFacts> facts;
+  facts.reserve(sessions.size());
+  std::lock_guard lock(mutex_);
+  std::map<std::string, Remembered, std::less<>> seen;
+  for (const auto& s : sessions) {
+    Remembered r;
+    if (auto it = known_.find(s.key); it != known_.end()) r = it->second;
+    if (auto it = seen.find(s.key); it != seen.end()) r = it->second;  // a key listed twice
+    if (s.state == PlaybackState::Playing) {
+      if (!r.started_playing) r.started_playing = now;
+      r.last_active = now;
+    } else {
+      r.started_playing.reset();
+    }
+    seen[s.key] = r;
+    facts.push_back({s.state, s.current, r.started_playing, r.last_active});
+  }
+  known_ = std::move(seen);
+  return session_to_follow(facts);
+}
+
+std::string app_name_from_app_id(std::string_view app_id) {
+  if (auto bang = app_id.rfind('!'); bang != std::string_view::npos && bang + 1 < app_id.size())
+    return std::string(app_id.substr(bang + 1));
+  if (auto slash = app_id.find_last_of("\\/"); slash != std::string_view::npos)
+    app_id.remove_prefix(slash + 1);
+  if (app_id.size() > 4 && lower_case_utf8(app_id.substr(app_id.size() - 4)) == ".exe")
+    app_id.remove_suffix(4);
+  return std::string(app_id);
+}
+
+std::string player_name_text(std::string_view name) {
+  return bounded_text(valid_utf8_text(name.substr(0, player_name_limit + 4)), player_name_limit);
+}
+
+Json followed_track_answer(const std::string& title, const std::string& artist, bool playing,
+                           std::string_view player_name) {
+  return Json::array(
+      {player_text(title), player_text(artist), playing, player_name_text(player_name)});
+}
+
 std::string player_text(std::string_view text) {
   return bounded_text(valid_utf8_text(text.substr(0, player_text_limit + 4)), player_text_limit);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The rules of the media session controller on plain data: which session belongs to the chosen
 // player, the track answer, the control actions and the thumbnail's data URL.
+#include <chrono>
 #include <cstddef>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +24,63 @@ bool session_belongs_to(std::string_view lowered_app_id, std::string_view target
 // read (nothing) are skipped. No fallback to any other session.
 std::optional<std::size_t> find_target_session(
     const std::vector<std::optional<std::string>>& app_ids, std::string_view target);
+
+// The target that follows whatever plays instead of one named player.
+inline constexpr std::string_view any_player = "any";
+
+enum class PlaybackState { Playing, Paused, Other };  // Other: stopped, closed, unreadable
+
+// One session as "any" weighs it at one poll.
+struct SessionFacts {
+  PlaybackState state = PlaybackState::Other;
+  bool current = false;  // the system's current session (Windows)
+  // When its present playing run began; nothing while it does not play.
+  std::optional<std::chrono::steady_clock::time_point> started_playing;
+  // When it was last seen playing; nothing when never.
+  std::optional<std::chrono::steady_clock::time_point> last_active;
+};
+
+// The session "any" follows: of those playing, the one that started most recently; when none
+// plays, the system's current session; else the paused one last seen playing; else nothing.
+// Ties go to the current session, then to the first in the system's order.
+std::optional<std::size_t> session_to_follow(const std::vector<SessionFacts>& sessions);
+
+// What the host remembers of the sessions between polls, since neither system says when a
+// session began playing. Sessions are known by a key that stays the same across polls.
+class SessionMemory {
+ public:
+  struct Sighting {
+    std::string key;
+    PlaybackState state = PlaybackState::Other;
+    bool current = false;
+  };
+  // Takes in one poll's sessions, seen at `now`, and answers the one to follow. Sessions no
+  // longer listed are forgotten.
+  std::optional<std::size_t> follow(const std::vector<Sighting>& sessions,
+                                    std::chrono::steady_clock::time_point now);
+
+ private:
+  struct Remembered {
+    std::optional<std::chrono::steady_clock::time_point> started_playing, last_active;
+  };
+  std::mutex mutex_;
+  std::map<std::string, Remembered, std::less<>> known_;
+};
+
+// A name for people from a Windows application id when the system gives none: the application
+// part of a packaged id ("Microsoft.ZuneMusic_8wekyb3d8bbwe!Microsoft.ZuneMusic" gives
+// "Microsoft.ZuneMusic"), the file name of a path, without ".exe" ("C:\\x\\foobar2000.exe" gives
+// "foobar2000").
+std::string app_name_from_app_id(std::string_view app_id);
+
+// A session's own name as the idle line shows it: valid UTF-8, at most this many bytes.
+inline constexpr std::size_t player_name_limit = 96;
+std::string player_name_text(std::string_view name);
+
+// [title, artist, playing, player name] for the session "any" follows: texts cut as above, the
+// title empty when the session publishes none (the page then shows the idle line with the name).
+Json followed_track_answer(const std::string& title, const std::string& artist, bool playing,
+                           std::string_view player_name);
 
 // The most of one player text (title, artist, error message, cover address) that reaches the
 // page, in bytes: as much as a notification text. Players publish whatever they like; the

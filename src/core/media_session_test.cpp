@@ -48,6 +48,121 @@ TEST(MediaSession, FirstMatchingSessionInOrderWinsWithoutFallback) {
   for (const auto& c : cases) EXPECT_EQ(find_target_session(c.ids, c.target), c.found);
 }
 
+TEST(MediaSession, AnyPlayerFollowsWhatPlaysElseTheCurrentElseTheLastActivePausedSession) {
+  using std::chrono::seconds;
+  using Time = std::chrono::steady_clock::time_point;
+  constexpr auto playing = PlaybackState::Playing, paused = PlaybackState::Paused,
+                 other = PlaybackState::Other;
+  auto at = [](int s) { return std::optional<Time>(Time(seconds(s))); };
+  const std::optional<Time> never;
+  struct Case {
+    const char* name;
+    std::vector<SessionFacts> sessions;
+    std::optional<std::size_t> followed;
+  };
+  const Case cases[] = {
+      {"nothing at all", {}, std::nullopt},
+      {"the one playing, past a paused one that played later",
+       {{paused, false, never, at(50)}, {playing, false, at(10), at(40)}},
+       1},
+      {"several play: the one that started last",
+       {{playing, false, at(5), at(60)},
+        {playing, false, at(30), at(60)},
+        {playing, false, at(20), at(60)}},
+       1},
+      {"several started together: the system's current one",
+       {{playing, false, at(5), at(9)}, {playing, true, at(5), at(9)}},
+       1},
+      {"several started together, none current: the first in order",
+       {{playing, false, at(5), at(9)}, {playing, false, at(5), at(9)}},
+       0},
+      {"a playing run of unknown start counts as the oldest",
+       {{playing, false, never, at(9)}, {playing, false, at(1), at(9)}},
+       1},
+      {"none plays: the current session, whatever its state",
+       {{paused, false, never, at(40)}, {other, true, never, never}},
+       1},
+      {"none plays, none current: the paused one last seen playing",
+       {{paused, false, never, at(10)},
+        {paused, false, never, at(30)},
+        {paused, false, never, never}},
+       1},
+      {"paused ones never seen playing: the first in order",
+       {{other, false, never, at(90)},
+        {paused, false, never, never},
+        {paused, false, never, never}},
+       1},
+      {"stopped and closed sessions alone: nothing",
+       {{other, false, never, at(90)}, {other, false, never, never}},
+       std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(session_to_follow(c.sessions), c.followed) << c.name;
+}
+
+TEST(MediaSession, SessionMemoryKnowsWhenEachSessionStartedPlaying) {
+  using std::chrono::seconds;
+  using Time = std::chrono::steady_clock::time_point;
+  using S = SessionMemory::Sighting;
+  constexpr auto playing = PlaybackState::Playing, paused = PlaybackState::Paused,
+                 other = PlaybackState::Other;
+  SessionMemory memory;
+  struct Check {
+    int at;
+    std::vector<S> sessions;
+    std::optional<std::string> followed;
+    const char* why;
+  };
+  const Check checks[] = {
+      {0, {{"a", paused}, {"b", paused}}, "a", "nothing ever played: the first paused one"},
+      {2, {{"a", paused}, {"b", playing}}, "b", "b starts"},
+      {4, {{"a", playing}, {"b", playing}}, "a", "a starts after b"},
+      {6, {{"a", paused}, {"b", playing}}, "b", "a pauses: b plays on"},
+      {8, {{"a", paused}, {"b", paused}}, "b", "both paused: b was playing last"},
+      {10, {{"c", playing}, {"a", paused}, {"b", paused}}, "c", "a newcomer plays"},
+      {12, {{"a", paused}, {"b", other}}, "a", "c left, b stopped: the paused one"},
+      {14, {{"b", playing}, {"a", playing}}, "b", "both start together: the first in order"},
+      {16, {{"b", playing}, {"a", playing}}, "b", "and it stays followed while both play"},
+      {18, {{"b", paused}, {"a", playing}}, "a", "b pauses"},
+      {20, {{"b", playing}, {"a", playing}}, "b", "b resumes: a new run, the latest"},
+      {22, {{"b", paused, true}, {"a", paused}}, "b", "none plays: the current session"},
+  };
+  for (const auto& c : checks) {
+    auto index = memory.follow(c.sessions, Time(seconds(c.at)));
+    std::optional<std::string> key;
+    if (index) key = c.sessions[*index].key;
+    EXPECT_EQ(key, c.followed) << "at " << c.at << ": " << c.why;
+  }
+  // A session that left and came back is new: its old run is forgotten.
+  EXPECT_EQ(memory.follow({{"a", playing}}, Time(seconds(30))), 0u);
+  EXPECT_EQ(memory.follow({{"z", playing}, {"a", playing}}, Time(seconds(32))), 0u);
+  EXPECT_EQ(memory.follow({{"a", playing}}, Time(seconds(34))), 0u);
+  EXPECT_EQ(memory.follow({{"z", playing}, {"a", playing}}, Time(seconds(36))), 0u)
+      << "z came back and started after a";
+}
+
+TEST(MediaSession, AppNamesFromWindowsApplicationIds) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Spotify.exe", "Spotify"},
+      {"C:\\Program Files\\foobar2000\\foobar2000.EXE", "foobar2000"},
+      {"Microsoft.ZuneMusic_8wekyb3d8bbwe!Microsoft.ZuneMusic", "Microsoft.ZuneMusic"},
+      {"Chrome", "Chrome"},
+      {"trailing!", "trailing!"},
+      {".exe", ".exe"},
+      {"", ""},
+  };
+  for (const auto& [id, name] : cases) EXPECT_EQ(app_name_from_app_id(id), name) << id;
+}
+
+TEST(MediaSession, FollowedTrackAnswerNamesTheSession) {
+  EXPECT_EQ(followed_track_answer("Song", "Singer", true, "VLC media player"),
+            Json::array({"Song", "Singer", true, "VLC media player"}));
+  EXPECT_EQ(followed_track_answer("", "", false, "Chromium"),
+            Json::array({"", "", false, "Chromium"}));
+  const std::string long_name = std::string(player_name_limit - 1, 'n') + "\xE6\x99\xB4";
+  EXPECT_EQ(player_name_text(long_name), std::string(player_name_limit - 1, 'n'));
+  EXPECT_EQ(player_name_text("bad\xFF"), "bad\xEF\xBF\xBD");
+}
+
 TEST(MediaSession, TrackAnswer) {
   EXPECT_EQ(track_answer("Song", "Singer", true), Json::array({"Song", "Singer", true}));
   EXPECT_EQ(track_answer("Song", "", false), Json::array({"Song", "", false}));

@@ -15,6 +15,14 @@ struct MediaSessionEntry {
   std::optional<std::string> app_id;  // nothing when it could not be read
 };
 
+// A session as the "any" player weighs it.
+struct SurveyedSession {
+  std::string handle;
+  std::string name;  // the player's own name for people; empty when it gives none
+  PlaybackState state = PlaybackState::Other;
+  bool current = false;  // the system's current session, where the system has one
+};
+
 struct MediaProperties {
   std::string title;   // empty when unreadable
   std::string artist;  // empty when unreadable
@@ -38,6 +46,16 @@ class MediaSessions {
   virtual ~MediaSessions() = default;
   // In the system's order; empty when there is no session or the system cannot be asked.
   virtual std::vector<MediaSessionEntry> list() = 0;
+  // Every session with its state and name, in the system's order. This default knows only
+  // playing or not, and names a session by its application id.
+  virtual std::vector<SurveyedSession> survey() {
+    std::vector<SurveyedSession> out;
+    for (auto& entry : list()) {
+      auto state = is_playing(entry.handle) ? PlaybackState::Playing : PlaybackState::Paused;
+      out.push_back({entry.handle, entry.app_id.value_or(""), state, false});
+    }
+    return out;
+  }
   // False when the status cannot be read.
   virtual bool is_playing(const std::string& handle) = 0;
   // The properties, or why they cannot be read.

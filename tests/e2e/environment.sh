@@ -159,14 +159,22 @@ e2e_notifications_start() {
 # choice matches.
 player_start() {
   player_calls=$desktop_root/player.calls
-  : >"$player_calls"
-  /usr/bin/python3 "$e2e_here/../fake_mpris_player.py" netease.e2e "$player_calls" \
-    --desktop-entry netease-cloud-music "$@" &
+  player_start_named netease.e2e "$player_calls" --desktop-entry netease-cloud-music "$@"
+}
+# player_start_named NAME LOG ARGS...: another one, owning org.mpris.MediaPlayer2.NAME
+player_start_named() {
+  : >"$2"
+  /usr/bin/python3 "$e2e_here/../fake_mpris_player.py" "$@" &
   player_pid=$!
   desktop_pids+=("$player_pid")
-  wait_for 10 bash -c 'gdbus call --session --dest org.freedesktop.DBus \
+  wait_for 10 bash -c "gdbus call --session --dest org.freedesktop.DBus \
     --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
-    org.mpris.MediaPlayer2.netease.e2e 2>/dev/null | grep -q true'
+    org.mpris.MediaPlayer2.$1 2>/dev/null | grep -q true"
+}
+# player_tell NAME METHOD: calls Play, Pause, Stop... on that player, as another program would
+player_tell() {
+  gdbus call --session --dest "org.mpris.MediaPlayer2.$1" --object-path /org/mpris/MediaPlayer2 \
+    --method "org.mpris.MediaPlayer2.Player.$2" >/dev/null
 }
 
 # ---- a private link the program counts (root and namespaces only) -----------------------------

@@ -83,6 +83,7 @@
     say('player', $('.players .capsule.active')?.dataset.value ?? '-')
     say('island-colour', $('.colours .capsule.active')?.dataset.value ?? '-')
     say('at-white-capsule', centre('.colours .capsule[data-value="white"]'))
+    say('at-any-capsule', centre('.players .capsule[data-value="any"]'))
     for (const name of ['music', 'notify', 'hardware', 'silent', 'rotation']) {
       say(name, $(`.${name}-item`) ? checked(`.${name}-item`) : '-')
       say(`at-${name}`, centre(`.${name}-item .switch .track`))

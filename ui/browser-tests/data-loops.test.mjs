@@ -233,6 +233,28 @@ export const tests = {
     await p.close()
   },
 
+  async 'with any player the idle line names the followed session, cut to fit'(env) {
+    const p = await boot(env, {
+      storage: { twl_music_ctrl: 'true', twl_target_player: 'any' },
+      handlers: {
+        fetch_netease_music_info: (a, n) =>
+          n === 0 ? null
+          : n === 1 ? ['', '', true, 'VLC media player']
+          : n === 2 ? ['晴天', '', true, 'Chromium']
+          : ['', '', false, 'A player with a very long name indeed, longer than the line'],
+      },
+    })
+    await p.run(2500) // the first music poll: nothing followed
+    is(await p.text('.line-text'), '未在播放歌曲 - 任意播放器')
+    await p.run(2000)
+    is(await p.text('.line-text'), '未在播放歌曲 - VLC media player')
+    await p.run(2000)
+    is(await p.text('.line-text'), '晴天')
+    await p.run(2000)
+    is(await p.text('.line-text'), '未在播放歌曲 - A player with a very lo…')
+    await p.close()
+  },
+
   async 'hardware values from 90 % are red'(env) {
     for (const [cpu, hot] of [
       [90, true],

@@ -408,7 +408,7 @@ export const tests = {
       ['island settings', async () => {
         await p.page.locator('.stats-toggle').click()
         await openIslandSettings(p)
-        eq(await p.page.locator('.players .capsule').allInnerTexts(), ['NetEase', 'Spotify', 'Apple', 'QQ Music', 'Kugou', 'EchoMusic'])
+        eq(await p.page.locator('.players .capsule').allInnerTexts(), ['NetEase', 'Spotify', 'Apple', 'QQ Music', 'Kugou', 'EchoMusic', 'Any player'])
       }],
       ['island settings under rotation', async () => {
         await toggle(p, 'rotation')

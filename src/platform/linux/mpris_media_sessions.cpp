@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace twl {
@@ -70,29 +71,49 @@ class MprisMediaSessions : public MediaSessions {
     std::vector<MediaSessionEntry> sessions;
     auto bus = connection();
     if (!bus) return sessions;
-    VariantPtr reply(g_dbus_connection_call_sync(
-        bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "ListNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, timeout_ms(), nullptr,
-        nullptr));
-    if (!reply) return sessions;
-    std::vector<std::string> players;
-    std::set<std::string> unique_names;
-    GVariantIter* names = nullptr;
-    const char* name = nullptr;
-    g_variant_get(reply.get(), "(as)", &names);
-    while (g_variant_iter_next(names, "&s", &name)) {
-      std::string_view bus_name(name);
-      if (bus_name.starts_with(":")) unique_names.emplace(bus_name);
-      if (bus_name.size() > name_prefix.size() && bus_name.starts_with(name_prefix))
-        players.emplace_back(bus_name);
-    }
-    g_variant_iter_free(names);
-
-    auto entries = desktop_entries(bus.get(), players, unique_names);
+    auto [players, unique_names] = player_names(bus.get());
+    auto said = what_players_said(bus.get(), players, unique_names);
     for (std::size_t i = 0; i < players.size(); ++i) {
       std::string app_id = players[i].substr(name_prefix.size());
-      if (entries[i] && !entries[i]->empty()) app_id += " " + *entries[i];
+      if (said[i].desktop_entry && !said[i].desktop_entry->empty())
+        app_id += " " + *said[i].desktop_entry;
       sessions.push_back({players[i], std::move(app_id)});
+    }
+    return sessions;
+  }
+
+  // Every player's PlaybackStatus is asked at once (but for names known not to answer, which
+  // would hold every poll for a time-out); its name for people is its Identity, else its
+  // DesktopEntry, else its bus-name suffix.
+  std::vector<SurveyedSession> survey() override {
+    std::vector<SurveyedSession> sessions;
+    auto bus = connection();
+    if (!bus) return sessions;
+    auto [players, unique_names] = player_names(bus.get());
+    auto said = what_players_said(bus.get(), players, unique_names);
+    std::vector<ParallelCall> status_calls;
+    std::vector<std::size_t> asked;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+      if (said[i].silent) continue;
+      asked.push_back(i);
+      status_calls.push_back({players[i], object_path, "org.freedesktop.DBus.Properties", "Get",
+                              g_variant_new("(ss)", player_interface, "PlaybackStatus"),
+                              G_VARIANT_TYPE("(v)")});
+    }
+    auto answers = call_in_parallel(bus.get(), status_calls);
+    std::vector<CallResult> statuses(players.size());
+    for (std::size_t k = 0; k < asked.size(); ++k) statuses[asked[k]] = std::move(answers[k]);
+    for (std::size_t i = 0; i < players.size(); ++i) {
+      std::string name = players[i].substr(name_prefix.size());
+      if (said[i].identity && !said[i].identity->empty())
+        name = *said[i].identity;
+      else if (said[i].desktop_entry && !said[i].desktop_entry->empty())
+        name = *said[i].desktop_entry;
+      std::optional<std::string> status = variant_text(statuses[i].reply.get());
+      auto state = status == "Playing"  ? PlaybackState::Playing
+                   : status == "Paused" ? PlaybackState::Paused
+                                        : PlaybackState::Other;
+      sessions.push_back({players[i], std::move(name), state, false});
     }
     return sessions;
   }
@@ -177,19 +198,52 @@ class MprisMediaSessions : public MediaSessions {
     return ConnectionPtr(G_DBUS_CONNECTION(g_object_ref(connection_)));
   }
 
-  // What a player said its DesktopEntry was, kept by the unique bus name of its owner (a name
-  // that changes hands is asked again) until that owner leaves the bus. One that did not answer
-  // in time is asked again after `silent_retry`, never on every poll.
+  // The MPRIS names on the bus in ListNames order, and the unique names present.
+  std::pair<std::vector<std::string>, std::set<std::string>> player_names(GDBusConnection* bus) {
+    std::vector<std::string> players;
+    std::set<std::string> unique_names;
+    VariantPtr reply(g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
+        nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, timeout_ms(), nullptr, nullptr));
+    if (!reply) return {};
+    GVariantIter* names = nullptr;
+    const char* name = nullptr;
+    g_variant_get(reply.get(), "(as)", &names);
+    while (g_variant_iter_next(names, "&s", &name)) {
+      std::string_view bus_name(name);
+      if (bus_name.starts_with(":")) unique_names.emplace(bus_name);
+      if (bus_name.size() > name_prefix.size() && bus_name.starts_with(name_prefix))
+        players.emplace_back(bus_name);
+    }
+    g_variant_iter_free(names);
+    return {std::move(players), std::move(unique_names)};
+  }
+
+  // The text inside a "(v)" reply, or nothing.
+  static std::optional<std::string> variant_text(GVariant* reply) {
+    if (!reply) return std::nullopt;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    VariantPtr owned(value);
+    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) return std::nullopt;
+    return std::string(g_variant_get_string(value, nullptr));
+  }
+
+  // What a player said its DesktopEntry and Identity were, kept by the unique bus name of its
+  // owner (a name that changes hands is asked again) until that owner leaves the bus. One that
+  // did not answer in time is asked again after `silent_retry`, never on every poll.
+  struct Said {
+    std::optional<std::string> desktop_entry, identity;
+    bool silent = false;  // did not answer when last asked
+  };
   struct KnownEntry {
-    std::optional<std::string> desktop_entry;
-    bool silent = false;
+    Said said;
     std::chrono::steady_clock::time_point asked;
   };
   static constexpr std::chrono::seconds silent_retry{60};
 
-  std::vector<std::optional<std::string>> desktop_entries(GDBusConnection* bus,
-                                                          const std::vector<std::string>& players,
-                                                          const std::set<std::string>& present) {
+  std::vector<Said> what_players_said(GDBusConnection* bus, const std::vector<std::string>& players,
+                                      const std::set<std::string>& present) {
     std::vector<ParallelCall> owner_calls;
     for (const auto& player : players)
       owner_calls.push_back({"org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -209,38 +263,35 @@ class MprisMediaSessions : public MediaSessions {
         g_variant_get(owners[i].reply.get(), "(&s)", &owner);
         owner_of[i] = owner;
         auto it = known_.find(owner_of[i]);
-        if (it == known_.end() || (it->second.silent && now - it->second.asked >= silent_retry))
+        if (it == known_.end() ||
+            (it->second.said.silent && now - it->second.asked >= silent_retry))
           to_ask.push_back(i);
       }
     }
 
     // Names that never answer cost one call time-out together, not one each.
-    std::vector<ParallelCall> entry_calls;
-    for (std::size_t i : to_ask)
-      entry_calls.push_back({players[i], object_path, "org.freedesktop.DBus.Properties", "Get",
-                             g_variant_new("(ss)", root_interface, "DesktopEntry"),
-                             G_VARIANT_TYPE("(v)")});
-    auto answers = call_in_parallel(bus, entry_calls);
+    std::vector<ParallelCall> calls;
+    for (std::size_t i : to_ask) {
+      for (const char* property : {"DesktopEntry", "Identity"})
+        calls.push_back({players[i], object_path, "org.freedesktop.DBus.Properties", "Get",
+                         g_variant_new("(ss)", root_interface, property), G_VARIANT_TYPE("(v)")});
+    }
+    auto answers = call_in_parallel(bus, calls);
 
-    std::vector<std::optional<std::string>> entries(players.size());
+    std::vector<Said> said(players.size());
     std::lock_guard lock(entries_mutex_);
     for (std::size_t k = 0; k < to_ask.size(); ++k) {
-      KnownEntry entry{std::nullopt, answers[k].timed_out, now};
-      if (answers[k].reply) {
-        GVariant* value = nullptr;
-        g_variant_get(answers[k].reply.get(), "(v)", &value);
-        VariantPtr owned(value);
-        if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
-          entry.desktop_entry = g_variant_get_string(value, nullptr);
-      }
-      known_[owner_of[to_ask[k]]] = std::move(entry);
+      const CallResult &entry = answers[2 * k], &identity = answers[2 * k + 1];
+      known_[owner_of[to_ask[k]]] = {
+          {variant_text(entry.reply.get()), variant_text(identity.reply.get()),
+           entry.timed_out || identity.timed_out},
+          now};
     }
     for (std::size_t i = 0; i < players.size(); ++i) {
       if (owner_of[i].empty()) continue;
-      if (auto it = known_.find(owner_of[i]); it != known_.end())
-        entries[i] = it->second.desktop_entry;
+      if (auto it = known_.find(owner_of[i]); it != known_.end()) said[i] = it->second.said;
     }
-    return entries;
+    return said;
   }
 
   struct ParallelCall {

@@ -4,7 +4,11 @@ import { invoke } from './bridge'
 
 export type NetworkStats = [received: number, sent: number]
 export type HardwareStats = [cpuPercent: number | null, usedMemory: number, totalMemory: number]
-export type TrackInfo = [title: string, artist: string, playing: boolean] | null
+/** With "any" chosen the host adds the followed session's own name; its title may then be empty. */
+export type TrackInfo =
+  | [title: string, artist: string, playing: boolean]
+  | [title: string, artist: string, playing: boolean, player: string]
+  | null
 export interface NotificationInfo {
   app_name: string
   title: string

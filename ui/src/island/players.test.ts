@@ -10,6 +10,7 @@ describe('player display names', () => {
     ['qqmusic', 'QQ音乐', 'QQ Music'],
     ['kugou', '酷狗音乐', 'KuGou Music'],
     ['echo', 'Echo Music', 'Echo Music'],
+    ['any', '任意播放器', 'Any player'],
     ['winamp', '未知平台', 'Unknown player'],
     ['toString', '未知平台', 'Unknown player'],
     ['unknown', '未知平台', 'Unknown player'],
@@ -33,6 +34,18 @@ describe('music view texts', () => {
     ['a track with no artist', { track: '晴天', last: { title: '晴天', artist: '' }, player: 'x' }, ['晴天', '晴天', '未知歌手']],
   ])('%s', (_, report, [lineText, title, artist]) => {
     expect(musicTexts(report, zh)).toEqual({ lineText, title, artist })
+  })
+
+  it.each([
+    ['names the followed session', 'VLC media player', 'any', '未在播放歌曲 - VLC media player'],
+    ['cuts a long name without splitting a character', '😀'.repeat(30), 'any', `未在播放歌曲 - ${'😀'.repeat(23)}…`],
+    ['names the choice while no session is followed', null, 'any', '未在播放歌曲 - 任意播放器'],
+    ['a blank name counts as none', '  ', 'any', '未在播放歌曲 - 任意播放器'],
+    ['a named player keeps its own name', 'Chromium', 'spotify', '未在播放歌曲 - Spotify'],
+  ])('with any player, the idle line %s', (_, sessionName, player, lineText) => {
+    const texts = musicTexts({ track: null, last: null, player, sessionName }, zh)
+    expect(texts.lineText).toBe(lineText)
+    expect(texts.artist).toBe(lineText.slice('未在播放歌曲 - '.length))
   })
 
   it('words of its own follow the language; the track does not', () => {

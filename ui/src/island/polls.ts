@@ -44,6 +44,7 @@ export function createPolls(ctx: PollContext) {
     track: null as MusicReport['track'],
     last: null as MusicReport['last'],
     player: readTargetPlayer(),
+    sessionName: null as string | null,
   })
   let previousReceived = 0
   let previousSent = 0
@@ -128,13 +129,17 @@ export function createPolls(ctx: PollContext) {
       console.error('音乐信息获取失败:', e)
       return
     }
-    if (!Array.isArray(track)) {
+    const sessionName = Array.isArray(track) && typeof track[3] === 'string' ? track[3] : null
+    // A followed session without a title is no track: the idle line names the session.
+    if (!Array.isArray(track) || track[0] === '') {
       music.track = null
       music.player = readTargetPlayer()
+      music.sessionName = sessionName
       music.playing = false
       music.coverUrl = ''
       return
     }
+    music.sessionName = sessionName
     const title = String(track[0] ?? '')
     const artist = String(track[1] ?? '')
     if (music.last?.title !== title || music.last.artist !== artist) music.last = { title, artist }

@@ -26,7 +26,7 @@ export type SettingKey = (typeof KEYS)[keyof typeof KEYS]
 export const THEME_MODES = ['light', 'dark', 'system'] as const
 export type ThemeMode = (typeof THEME_MODES)[number]
 export type IslandTheme = 'black' | 'white'
-export const PLAYERS = ['netease', 'spotify', 'apple', 'qqmusic', 'kugou', 'echo'] as const
+export const PLAYERS = ['netease', 'spotify', 'apple', 'qqmusic', 'kugou', 'echo', 'any'] as const
 export type Player = (typeof PLAYERS)[number]
 
 export function readText(key: SettingKey): string | null {

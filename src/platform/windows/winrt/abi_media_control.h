@@ -16,6 +16,7 @@ inline constexpr const char* media_properties_class =
 
 // GlobalSystemMediaTransportControlsSessionPlaybackStatus
 inline constexpr int playback_status_playing = 4;
+inline constexpr int playback_status_paused = 5;
 
 struct MediaPropertiesVtbl {
   InspectableVtbl inspectable;
@@ -83,7 +84,8 @@ struct Session : com::Object<SessionVtbl> {
 
 struct SessionManagerVtbl {
   InspectableVtbl inspectable;
-  UnusedSlot GetCurrentSession;  // never consulted: the target is found by its player
+  // Consulted only when following any player and none plays.
+  HRESULT(STDMETHODCALLTYPE* GetCurrentSession)(void* self, Session** session);
   HRESULT(STDMETHODCALLTYPE* GetSessions)(void* self, VectorView<Session*>** sessions);
   UnusedSlot add_CurrentSessionChanged;
   UnusedSlot remove_CurrentSessionChanged;
@@ -105,6 +107,7 @@ struct SessionManagerStatics : com::Object<SessionManagerStaticsVtbl> {
 // Every slot we call, and every interface's total, as the system lays them out.
 TWL_COM_SLOT(SessionManagerStaticsVtbl, RequestAsync, 6);
 TWL_COM_TOTAL(SessionManagerStaticsVtbl, 7);
+TWL_COM_SLOT(SessionManagerVtbl, GetCurrentSession, 6);
 TWL_COM_SLOT(SessionManagerVtbl, GetSessions, 7);
 TWL_COM_TOTAL(SessionManagerVtbl, 12);
 TWL_COM_SLOT(SessionVtbl, get_SourceAppUserModelId, 6);

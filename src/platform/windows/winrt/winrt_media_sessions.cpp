@@ -1,9 +1,15 @@
 #include "platform/windows/winrt/winrt_media_sessions.h"
 
+#include <knownfolders.h>
 #include <objidl.h>
+#include <shobjidl.h>
+
+#include <map>
+#include <mutex>
 
 #include "platform/windows/com/com_ptr.h"
 #include "platform/windows/com/hresult_text.h"
+#include "platform/windows/wide_text.h"
 #include "platform/windows/winrt/abi_media_control.h"
 #include "platform/windows/winrt/activation.h"
 #include "platform/windows/winrt/async_wait.h"
@@ -34,6 +40,45 @@ std::string media_failure_text(HRESULT result) {
   return media_error_text(hresult_message(result), hresult_code(result));
 }
 
+// The same COM object (identity is the IUnknown pointer).
+bool same_object(IUnknown* a, IUnknown* b) {
+  if (!a || !b) return false;
+  ComPtr<IUnknown> ua, ub;
+  if (FAILED(a->QueryInterface(__uuidof(IUnknown), ua.put_void())) ||
+      FAILED(b->QueryInterface(__uuidof(IUnknown), ub.put_void())))
+    return false;
+  return ua.get() == ub.get();
+}
+
+PlaybackState playback_state(abi::Session* session) {
+  ComPtr<abi::PlaybackInfo> info;
+  int status = 0;
+  if (FAILED(session->vtbl->GetPlaybackInfo(session, info.put())) || !info ||
+      FAILED(info->vtbl->get_PlaybackStatus(info.get(), &status)))
+    return PlaybackState::Other;
+  return status == abi::playback_status_playing  ? PlaybackState::Playing
+         : status == abi::playback_status_paused ? PlaybackState::Paused
+                                                 : PlaybackState::Other;
+}
+
+// The name the shell shows for an application id (its Start-menu name), else one made from the
+// id itself.
+std::string app_display_name(const std::string& app_id) {
+  ComPtr<IShellItem> item;
+  const std::wstring id = wide_from_utf8(app_id);
+  if (!app_id.empty() &&
+      SUCCEEDED(SHCreateItemInKnownFolder(FOLDERID_AppsFolder, 0, id.c_str(), __uuidof(IShellItem),
+                                          item.put_void()))) {
+    wchar_t* name = nullptr;
+    if (SUCCEEDED(item->GetDisplayName(SIGDN_NORMALDISPLAY, &name)) && name) {
+      std::string text = utf8_from_wide(name);
+      CoTaskMemFree(name);
+      if (!text.empty()) return text;
+    }
+  }
+  return app_name_from_app_id(app_id);
+}
+
 class SessionList {
  public:
   // Empty when the manager cannot be reached.
@@ -50,8 +95,13 @@ class SessionList {
     if (FAILED(manager->vtbl->GetSessions(manager.get(), out.sessions_.put())) ||
         !answers_interface(out.sessions_.get(), generic_type_ids::session_list()))
       out.sessions_.reset();
+    if (FAILED(manager->vtbl->GetCurrentSession(manager.get(), out.current_.put())))
+      out.current_.reset();
     return out;
   }
+
+  // The system's current session: nothing when it has none.
+  abi::Session* current() const { return current_.get(); }
 
   // Nothing at the first index past the end (or that cannot be fetched).
   ComPtr<abi::Session> at(UINT32 index) const {
@@ -63,6 +113,7 @@ class SessionList {
 
  private:
   ComPtr<abi::VectorView<abi::Session*>> sessions_;
+  ComPtr<abi::Session> current_;
 };
 
 ComPtr<abi::Session> open_session(const SessionManagerSource& source, const std::string& handle) {
@@ -141,16 +192,30 @@ class WinrtMediaSessions final : public MediaSessions {
     return entries;
   }
 
+  std::vector<SurveyedSession> survey() override {
+    std::vector<SurveyedSession> entries;
+    in_multithreaded_apartment([&] {
+      SessionList list = SessionList::request(source_);
+      for (UINT32 i = 0;; ++i) {
+        auto session = list.at(i);
+        if (!session) break;
+        auto app_id = read_app_id(session.get());
+        std::string handle = session_handle(i, app_id.value_or(""));
+        entries.push_back({std::move(handle), display_name(app_id.value_or("")),
+                           playback_state(session.get()),
+                           same_object(reinterpret_cast<IUnknown*>(session.get()),
+                                       reinterpret_cast<IUnknown*>(list.current()))});
+      }
+    });
+    return entries;
+  }
+
   bool is_playing(const std::string& handle) override {
     bool playing = false;
     in_multithreaded_apartment([&] {
       auto session = open_session(source_, handle);
       if (!session) return;
-      ComPtr<abi::PlaybackInfo> info;
-      int status = 0;
-      if (SUCCEEDED(session->vtbl->GetPlaybackInfo(session.get(), info.put())) && info &&
-          SUCCEEDED(info->vtbl->get_PlaybackStatus(info.get(), &status)))
-        playing = status == abi::playback_status_playing;
+      playing = playback_state(session.get()) == PlaybackState::Playing;
     });
     return playing;
   }
@@ -216,7 +281,23 @@ class WinrtMediaSessions final : public MediaSessions {
   }
 
  private:
+  // Asking the shell at every poll would cost a lookup per session: names are kept per id (a
+  // handful of players; the table is emptied should it ever grow large).
+  std::string display_name(const std::string& app_id) {
+    {
+      std::lock_guard lock(names_mutex_);
+      if (auto it = names_.find(app_id); it != names_.end()) return it->second;
+    }
+    std::string name = app_display_name(app_id);
+    std::lock_guard lock(names_mutex_);
+    if (names_.size() >= 64) names_.clear();
+    names_[app_id] = name;
+    return name;
+  }
+
   SessionManagerSource source_;
+  std::mutex names_mutex_;
+  std::map<std::string, std::string> names_;
 };
 
 }  // namespace

@@ -85,9 +85,16 @@ constexpr abi::SessionVtbl session_table = {
 
 struct FakeManager : FakeBase {
   FakeList* sessions = nullptr;
+  FakeBase* current = nullptr;  // none: the system has no current session
 };
 constexpr abi::SessionManagerVtbl manager_table = {
-    fake_inspectable, nullptr, [](void* self, abi::VectorView<abi::Session*>** out) {
+    fake_inspectable,
+    [](void* self, abi::Session** out) {
+      auto* current = static_cast<FakeManager*>(self)->current;
+      if (!current) return (*out = nullptr, S_OK);
+      return hand_out(current, out);
+    },
+    [](void* self, abi::VectorView<abi::Session*>** out) {
       return hand_out(static_cast<FakeManager*>(self)->sessions, out);
     }};
 
@@ -134,7 +141,7 @@ class MediaScene : public Scene {
   FakeList* sessions;
 };
 
-constexpr int playing = 4, paused = 5;
+constexpr int playing = 4, paused = 5, stopped = 3;
 
 TEST(WinrtMediaSessionsOnStandIns, ListsReadsAndControlsTheSessions) {
   MediaScene scene;
@@ -174,6 +181,39 @@ TEST(WinrtMediaSessionsOnStandIns, ListsReadsAndControlsTheSessions) {
   ASSERT_TRUE(properties.ok()) << describe(properties);
   EXPECT_EQ(properties->title, "");
 
+  scene.expect_references_given_back();
+}
+
+TEST(WinrtMediaSessionsOnStandIns, SurveyGivesStatesNamesAndTheCurrentSession) {
+  MediaScene scene;
+  scene.session("Spotify.exe", paused, "Song", "");
+  auto& browser = scene.session("MSEdge", playing, "Tab", "");
+  scene.session(std::nullopt, stopped, "Hidden", "");
+  scene.session("Microsoft.ZuneMusic_8wekyb3d8bbwe!Microsoft.ZuneMusic", 2, "Changing", "");
+  auto sessions = scene.media_sessions();
+
+  auto surveyed = sessions->survey();
+  ASSERT_EQ(surveyed.size(), 4u);
+  auto list = sessions->list();
+  const PlaybackState states[] = {PlaybackState::Paused, PlaybackState::Playing,
+                                  PlaybackState::Other, PlaybackState::Other};
+  // The shell has no application names under Wine: names made from the ids.
+  const char* names[] = {"Spotify", "MSEdge", "", "Microsoft.ZuneMusic"};
+  for (std::size_t i = 0; i < surveyed.size(); ++i) {
+    EXPECT_EQ(surveyed[i].handle, list[i].handle) << i;
+    EXPECT_EQ(surveyed[i].state, states[i]) << i;
+    EXPECT_EQ(surveyed[i].name, names[i]) << i;
+    EXPECT_FALSE(surveyed[i].current) << i << ": no current session yet";
+  }
+
+  scene.manager->current = &browser;
+  surveyed = sessions->survey();
+  ASSERT_EQ(surveyed.size(), 4u);
+  for (std::size_t i = 0; i < surveyed.size(); ++i) EXPECT_EQ(surveyed[i].current, i == 1) << i;
+
+  // A manager that cannot be reached: no session at all.
+  scene.sessions->interfaces.clear();
+  EXPECT_TRUE(sessions->survey().empty());
   scene.expect_references_given_back();
 }
 

@@ -9,7 +9,8 @@ import apple from './apple.svg'
 import qqmusic from './qqmusic.svg'
 import kugou from './kugou.svg'
 import echo from './echo.svg'
+import any from './any.svg'
 
 export const appIcons = { logo, qq, wechat, dingtalk, mail } as const
-export const playerIcons = { netease, spotify, apple, qqmusic, kugou, echo } as const
+export const playerIcons = { netease, spotify, apple, qqmusic, kugou, echo, any } as const
 export { logo }
