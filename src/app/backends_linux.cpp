@@ -1,6 +1,8 @@
 // The Linux backends without windows: D-Bus, PulseAudio, netlink and sysfs, libcurl, FFTW and an
 // Xlib connection for the island's moves. The desktop (GTK 3 + WebKitGTK) is chosen in
 // desktop_linux.cpp, built into the program only.
+#include <glib.h>
+
 #include <cstdlib>
 
 #include "app/backends.h"
@@ -51,6 +53,9 @@ SystemBackends system_backends() {
   backends.language = {
       language_from_locale_variables([](const char* name) { return std::getenv(name); }),
       std::filesystem::path(user_config_dir()) / app_metadata::identifier / "language"};
+  // Beside the web engine's data folder (the shell's), by the same rule.
+  backends.kept_store_file =
+      std::filesystem::path(g_get_user_data_dir()) / app_metadata::identifier / "kept-store.json";
   return backends;
 }
 

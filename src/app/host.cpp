@@ -8,7 +8,8 @@ Host::Host(SystemBackends backends)
       media(std::move(backends.media)),
       window_control(std::move(backends.window_control)),
       spectrum_backends(std::move(backends.spectrum)),
-      language(backends.language.system, std::move(backends.language.choice_file)) {
+      language(backends.language.system, std::move(backends.language.choice_file)),
+      kept_store(std::move(backends.kept_store_file)) {
   fill_monitor_state(state, monitors);
 }
 
@@ -16,6 +17,8 @@ Host::~Host() {
   // The command workers first: an asynchronous command may still start an animation, and any
   // command may reach every member below.
   runtime.stop();
+  // The store's writes finish what they started; nothing else waits on them.
+  store_writes.stop();
   // Then the probes, which use the monitor backends and answer through the commands' replies.
   probes.stop();
   // Then the animations, which move windows through window_control and end with a host event.
