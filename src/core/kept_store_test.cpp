@@ -34,7 +34,9 @@ TEST(KeptStore, ReadsOnlyObjectsOfTexts) {
   for (const Case& c : cases) {
     Result<StoreItems> items = parse_store_items(c.text);
     ASSERT_EQ(items.ok(), c.ok) << c.text.substr(0, 80);
-    if (c.ok) EXPECT_EQ(*items, c.items) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(*items, c.items) << c.text;
+    }
   }
   StoreItems round = {{"twl_a", "x\"y"}, {"twl_b", "中文"}};
   EXPECT_EQ(*parse_store_items(store_items_json(round)), round);
@@ -121,7 +123,10 @@ TEST(KeptStore, RestoreDecisions) {
       {"only an empty history saved since: the settings come back too",
        StoreItems{{"twl_traffic_stats", "{}"}, {"twl_store_revision", "9"}},
        kept,
-       {{"twl_theme_mode", "dark"}, {"twl_island_opacity", "40"}, {"twl_traffic_stats", week_json}},
+       {{"twl_theme_mode", "dark"},
+        {"twl_island_opacity", "40"},
+        {"twl_store_revision", "7"},
+        {"twl_traffic_stats", week_json}},
        2,
        2},
       {"an older set of settings (changes it lost): the copy's",
