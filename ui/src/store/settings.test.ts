@@ -115,3 +115,17 @@ describe('the host keeps a copy of the store', () => {
     expect(store.has('bad')).toBe(false)
   })
 })
+
+describe('a store that takes writes without keeping them (one the engine could not open)', () => {
+  it('the page runs on what the host gave back and what it changed since', async () => {
+    vi.stubGlobal('localStorage', { getItem: () => null, setItem: () => {}, key: () => null, length: 0 })
+    vi.stubGlobal('window', {
+      __TWL__: { invoke: async (name: string) => (name === 'restore_store' ? { [KEYS.islandOpacity]: '40' } : null) },
+    })
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    await restoreFromHost()
+    expect(readOpacity()).toBe(40)
+    writeText(KEYS.themeMode, 'dark')
+    expect(readThemeMode()).toBe('dark')
+  })
+})

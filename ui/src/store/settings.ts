@@ -32,27 +32,37 @@ export type IslandTheme = 'black' | 'white'
 export const PLAYERS = ['netease', 'spotify', 'apple', 'qqmusic', 'kugou', 'echo'] as const
 export type Player = (typeof PLAYERS)[number]
 
-// What this page holds when the engine's store refuses to be read or written: the host's copy
-// given back at the start and every change since, so the page runs on and the copy stays whole.
+// What this page holds when the engine's store refuses to be read or written, or takes writes
+// without keeping them (a store it could not open): the host's copy given back at the start and
+// every change since, so the page runs on and the copy stays whole.
 const unstored = new Map<string, string>()
+let unstoredSaid = false
 
 export function readText(key: SettingKey): string | null {
+  const held = unstored.get(key)
+  if (held !== undefined) return held
   try {
-    return localStorage.getItem(key) ?? unstored.get(key) ?? null
+    return localStorage.getItem(key)
   } catch (e) {
-    if (!unstored.has(key)) console.error('读取设置失败:', key, e)
-    return unstored.get(key) ?? null
+    console.error('读取设置失败:', key, e)
+    return null
   }
 }
 
 function putText(key: string, value: string): void {
-  unstored.delete(key)
+  let reason: unknown = 'the store did not keep it'
   try {
     localStorage.setItem(key, value)
+    if (localStorage.getItem(key) === value) {
+      unstored.delete(key)
+      return
+    }
   } catch (e) {
-    unstored.set(key, value)
-    console.error('保存设置失败:', key, e)
+    reason = e
   }
+  unstored.set(key, value)
+  if (!unstoredSaid) console.error('保存设置失败:', key, reason)
+  unstoredSaid = true
 }
 
 export function writeText(key: SettingKey, value: string): void {
@@ -64,7 +74,8 @@ const PREFIX = 'twl_'
 
 /** Every `twl_` item of the store (and of what it refused), or null when it cannot be read. */
 function snapshot(): Record<string, string> | null {
-  const items: Record<string, string> = Object.fromEntries(unstored)
+  const items: Record<string, string> = {}
+  let readable = true
   try {
     for (let i = 0; i < localStorage.length; i++) {
       const key = localStorage.key(i)
@@ -73,9 +84,10 @@ function snapshot(): Record<string, string> | null {
       if (value !== null) items[key] = value
     }
   } catch {
-    return unstored.size > 0 ? items : null
+    readable = false
   }
-  return items
+  if (!readable && unstored.size === 0) return null
+  return { ...items, ...Object.fromEntries(unstored) }
 }
 
 let keeping = false
