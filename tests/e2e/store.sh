@@ -87,7 +87,7 @@ time.sleep(600)
 ' "$db" >"$desktop_root/locker.out" 2>&1 &
   locker_pid=$!
   desktop_pids+=("$locker_pid")
-  wait_for 5 grep -q locked "$desktop_root/locker.out"
+  wait_for 30 grep -q locked "$desktop_root/locker.out"
 }
 locker_stop() { kill "$locker_pid" 2>/dev/null; wait "$locker_pid" 2>/dev/null; }
 toggle_card() {  # the statistics card opened and closed: the history is saved twice

@@ -49,12 +49,17 @@ export function readText(key: SettingKey): string | null {
   }
 }
 
+// Set once the host had to give something back: the engine's store may take writes and drop
+// them later (one it could not open), so the page holds every value itself for the rest of the run.
+let holdAll = false
+
 function putText(key: string, value: string): void {
   let reason: unknown = 'the store did not keep it'
   try {
     localStorage.setItem(key, value)
     if (localStorage.getItem(key) === value) {
-      unstored.delete(key)
+      if (holdAll) unstored.set(key, value)
+      else unstored.delete(key)
       return
     }
   } catch (e) {
@@ -105,6 +110,7 @@ export async function restoreFromHost(): Promise<void> {
     const items = snapshot()
     const answer: unknown = await restoreStore(items === null ? undefined : JSON.stringify(items))
     if (answer !== null && typeof answer === 'object' && !Array.isArray(answer)) {
+      holdAll = Object.keys(answer).length > 0
       for (const [key, value] of Object.entries(answer as Record<string, unknown>)) {
         if (key.startsWith(PREFIX) && typeof value === 'string') putText(key, value)
       }
