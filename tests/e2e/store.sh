@@ -67,9 +67,9 @@ all_kept() {
   check "$1: dark theme, opacity 40 %, English" \
     wait_for 5 output_is "dark yes 40% TWL Control Panel" settings_shown ||
     echo "     shown: $(settings_shown)"
-  if grep -q "CONSOLE ERROR 保存设置失败" "$out"; then
-    # The engine refuses every write: the page runs on what it was given, unseen by the observer.
-    check "  every day of the week, in the copy the page was given" every_day_in "$(cat "$copy")"
+  if [ "${2:-}" = card ]; then
+    # The engine keeps no write: the page runs on what it was given, which only it can see.
+    check "  every day of the week in the statistics card (at least 63 MB down)" week_in_card
   else
     check "  every day of the week" wait_for 5 every_day
   fi
@@ -90,6 +90,14 @@ time.sleep(600)
   wait_for 30 grep -q locked "$desktop_root/locker.out"
 }
 locker_stop() { kill "$locker_pid" 2>/dev/null; wait "$locker_pid" 2>/dev/null; }
+week_in_card() {
+  click_at "$main" "$out" at-stats-button && wait_for 5 seen_is "$out" card stats || return 1
+  local total
+  total=$(seen "$out" total-down)
+  click_at "$main" "$out" at-stats-button
+  echo "     total download shown: $total"
+  awk -v t="$total" 'BEGIN {split(t, p, " "); exit !((p[2] == "MB" && p[1] >= 63) || p[2] == "GB")}'
+}
 toggle_card() {  # the statistics card opened and closed: the history is saved twice
   click_at "$main" "$out" at-stats-button && wait_for 5 seen_is "$out" card stats &&
     click_at "$main" "$out" at-stats-button && wait_for 5 seen_is "$out" card settings
@@ -116,7 +124,7 @@ check "  quits" quit
 check "store locked" locker_start
 check "locked at the start" started "$desktop_root/run2.out"
 main=$(window_id "TWL Control Panel")
-all_kept "locked store"
+all_kept "locked store" card
 check "  a line on standard error says what was given back" grep -q "given back from $copy" "$out"
 locker_stop
 check "  the statistics saved once the lock is gone" toggle_card
@@ -166,7 +174,7 @@ if [ -n "${TWL_STORE_NS:-}" ]; then
   dd if=/dev/zero of="$data/filler" bs=64k status=none 2>/dev/null
   check "full disk at the start" started "$desktop_root/run-full.out"
   main=$(window_id "TWL Control Panel")
-  all_kept "full disk"
+  all_kept "full disk" card
   click_at "$main" "$out" at-pin
   check "  taskbar placement switched on while full" wait_for 3 seen_is "$out" pin 1
   check "  the copy that cannot be written is said once on standard error" \

@@ -30,6 +30,7 @@ export const tests = {
     eq(
       (await p.calls()).map((c) => [c.name, c.args]),
       [
+        ['restore_store', { store: '{}' }],
         ['get_system_language', {}],
         ['window_docking_monitor', {}],
         ['window_set_size', { width: 225, height: 51 }],
