@@ -129,7 +129,9 @@ RestoreDecision decide_restore(const std::optional<StoreItems>& store, const Sto
   RestoreDecision decision;
   const StoreItems empty;
   const StoreItems& now = store ? *store : empty;
-  bool copy_wins = !has_settings(now) || store_revision(now) < store_revision(kept);
+  // The copy is written from the page's whole store at each save, so at the same count it is the
+  // one that holds every change: a store that differs dropped a write.
+  bool copy_wins = !has_settings(now) || store_revision(now) <= store_revision(kept);
   for (const auto& [key, value] : kept) {
     if (key == traffic_key) continue;
     auto it = now.find(key);

@@ -64,10 +64,10 @@ struct RestoreDecision {
 };
 
 // What a page that starts with `store` (nothing when its store cannot be read) is given from the
-// copy `kept`. The copy's settings replace the store's when the store holds none or an older
-// set (a smaller save count); otherwise only the settings the store lacks are filled in. The
-// traffic history is always the merge of both. `language` is the choice the host keeps in a file
-// of its own: a store that has lost its language gets it back from there.
+// copy `kept`. The copy's settings replace the store's when the store holds none or a set that
+// is not newer (a save count no larger); otherwise only the settings the store lacks are filled in.
+// The traffic history is always the merge of both. `language` is the choice the host keeps in a
+// file of its own: a store that has lost its language gets it back from there.
 RestoreDecision decide_restore(const std::optional<StoreItems>& store, const StoreItems& kept,
                                std::optional<std::string> language = std::nullopt);
 
