@@ -188,7 +188,7 @@ if [ -n "${TWL_STORE_NS:-}" ]; then
   all_kept "after the full disk"
   check "  taskbar placement kept" seen_is "$out" pin 1
   check "  quits" quit
-  umount "$data"
+  umount -l "$data"  # the engine's network process may still hold it for a moment
 else
   echo "note: not root or no mount namespace: the full-disk cases are not run"
 fi
