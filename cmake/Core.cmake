@@ -26,6 +26,7 @@ add_library(twl_core STATIC
   src/core/monitor_layout.cpp
   src/core/latency.cpp
   src/core/language.cpp
+  src/core/kept_store.cpp
   src/core/launch_args.cpp
   src/core/markup_text.cpp
   src/core/media_session.cpp
@@ -52,6 +53,7 @@ set(TWL_HOST_COMMON_SOURCES
   src/app/endpoints.cpp
   src/app/host.cpp
   src/app/island_window_commands.cpp
+  src/app/kept_store.cpp
   src/app/language_setting.cpp
   src/app/media_controller.cpp
   src/app/monitors.cpp

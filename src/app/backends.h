@@ -52,6 +52,8 @@ struct SystemBackends {
   std::shared_ptr<WindowControl> window_control;
   SpectrumBackends spectrum;
   LanguageSource language;
+  // Where the host keeps its copy of the pages' settings store (empty: nowhere).
+  std::filesystem::path kept_store_file;
 };
 
 // This system's backends, with the endpoints its environment sets (an invalid one is reported

@@ -1,6 +1,7 @@
 // The Linux backends without windows: D-Bus, PulseAudio, netlink and sysfs, libcurl, FFTW and an
 // Xlib connection for the island's moves. The desktop (GTK 3 + WebKitGTK) is chosen in
 // desktop_linux.cpp, built into the program only.
+
 #include <cstdlib>
 
 #include "app/backends.h"
@@ -55,6 +56,11 @@ SystemBackends system_backends() {
       config_dir.empty()
           ? std::filesystem::path()
           : std::filesystem::path(config_dir) / app_metadata::identifier / "language"};
+  // Beside the web engine's data folder (the shell's), by the same rule; none without a home.
+  const std::string data_dir = user_data_dir();
+  backends.kept_store_file = data_dir.empty() ? std::filesystem::path()
+                                              : std::filesystem::path(data_dir) /
+                                                    app_metadata::identifier / "kept-store.json";
   return backends;
 }
 

@@ -36,6 +36,7 @@ SystemBackends system_backends() {
   backends.spectrum = {[] { return std::make_unique<WasapiLoopbackCapture>(); },
                        [] { return std::make_unique<EigenComplexFft>(); }};
   backends.language = {windows_user_language(), windows_language_choice_file()};
+  backends.kept_store_file = windows_kept_store_file();
   return backends;
 }
 

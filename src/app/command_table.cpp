@@ -124,6 +124,47 @@ std::vector<Command> make_command_table(Host& host) {
                                                      saved.error().message));
                      });
                    }});
+  // The host's copy of the pages' store (app/kept_store.h), read and written on a thread of its
+  // own. At a page's start: its store as a JSON text (null when it cannot be read); answered
+  // with the items it writes before reading its settings.
+  table.push_back({"restore_store",
+                   {{"store", ArgType::Text, false}},
+                   plain,
+                   {},
+                   [&host](const Args& args, const CallContext&, Reply reply) {
+                     std::optional<StoreItems> store;
+                     if (args.has(0)) {
+                       Result<StoreItems> items = parse_store_items(args.text(0));
+                       if (!items) return reply(Answer::failure(items.error().message));
+                       store = std::move(*items);
+                     }
+                     bool queued = host.store_writes.spawn([&host, store, reply] {
+                       LanguageChoice kept = host.language.choice();
+                       std::optional<std::string> language;
+                       if (kept != LanguageChoice::System)
+                         language = std::string(language_choice_code(kept));
+                       Json write = Json::object();
+                       for (const auto& [key, value] : host.kept_store.restore(store, language))
+                         write[key] = value;
+                       reply(Answer::success(std::move(write)));
+                     });
+                     if (!queued) reply(Answer::failure("the settings store is busy"));
+                   }});
+  // After every change of a page's store: the whole store as a JSON text. Answered once the copy
+  // is on disk, or with why it is not.
+  table.push_back({"keep_store",
+                   {{"store", ArgType::Text}},
+                   plain,
+                   {},
+                   [&host](const Args& args, const CallContext&, Reply reply) {
+                     Result<StoreItems> items = parse_store_items(args.text(0));
+                     if (!items) return reply(Answer::failure(items.error().message));
+                     bool queued =
+                         host.store_writes.spawn([&host, saved = std::move(*items), reply] {
+                           reply(Answer::of(host.kept_store.save(saved)));
+                         });
+                     if (!queued) reply(Answer::failure("the settings store is busy"));
+                   }});
   return table;
 }
 

@@ -66,6 +66,8 @@ TEST(CommandTable, DeclaresEveryCommandWithItsKeysAndKind) {
       {"set_window_bounds", {"x", "y", "width", "height"}, plain},
       {"get_system_language", {}, plain},
       {"set_language", {"choice"}, plain},
+      {"restore_store", {"store"}, plain},
+      {"keep_store", {"store"}, plain},
   };
   ASSERT_EQ(table.size(), expected.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -299,6 +301,19 @@ TEST(CommandTable, SetTargetPlayerIsStored) {
   EXPECT_EQ(f.host.target_player.get(), "spotify");
   EXPECT_FALSE(f.call("set_target_player", Json{{"player", nullptr}}).ok);
   EXPECT_EQ(f.host.target_player.get(), "spotify");
+}
+
+TEST(CommandTable, TheStoreCopyTakesWhatThePagesKeepAndGivesItBack) {
+  HostFixture f;
+  Answer bad = f.call("keep_store", {{"store", "[1]"}});
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.value, "the store is not a JSON object");
+  EXPECT_TRUE(f.call("keep_store", {{"store", R"({"twl_theme_mode":"dark","other":"x"})"}}).ok);
+  // A store that cannot be read (no `store`) and an empty one both get the copy.
+  EXPECT_EQ(f.call("restore_store", Json::object()).value, (Json{{"twl_theme_mode", "dark"}}));
+  EXPECT_EQ(f.call("restore_store", {{"store", "{}"}}).value, (Json{{"twl_theme_mode", "dark"}}));
+  EXPECT_EQ(f.call("restore_store", {{"store", R"({"twl_theme_mode":"dark"})"}}).value,
+            Json::object());
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ Host::Host(SystemBackends backends)
       spectrum_backends(std::move(backends.spectrum)),
       language(backends.language.system, std::move(backends.language.choice_file),
                backends.language.write ? std::move(backends.language.write)
-                                       : LanguageSetting::Writer(write_language_choice)) {
+                                       : LanguageSetting::Writer(write_language_choice)),
+      kept_store(std::move(backends.kept_store_file)) {
   fill_monitor_state(state, monitors);
 }
 
@@ -18,6 +19,8 @@ Host::~Host() {
   // The command workers first: an asynchronous command may still start an animation, and any
   // command may reach every member below.
   runtime.stop();
+  // The store's writes finish what they started; nothing else waits on them.
+  store_writes.stop();
   // Then the probes, which use the monitor backends and answer through the commands' replies.
   probes.stop();
   // Then the animations, which move windows through window_control and end with a host event.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/backends.h"
+#include "app/kept_store.h"
 #include "app/language_setting.h"
 #include "app/media_controller.h"
 #include "app/monitors.h"
@@ -48,6 +49,8 @@ class Host {
   const SpectrumBackends spectrum_backends;
   // The language of the host's own texts, the saved choice read when the host is built.
   LanguageSetting language;
+  // The host's copy of the pages' settings store, read when the host is built.
+  KeptStore kept_store;
   EventEmitter events;
   TargetPlayer target_player;
   SpectrumLevels spectrum;
@@ -60,6 +63,9 @@ class Host {
   AsyncRuntime probes{1, max_queued_probes};
   // The commands' workers.
   AsyncRuntime runtime{4};
+  // The copy's reads and writes, one after another in the order the pages asked, off the
+  // window thread (each write waits for the disk).
+  AsyncRuntime store_writes{1, 16};
 
  private:
   std::atomic<WindowRegistry*> windows_{nullptr};

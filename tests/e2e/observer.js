@@ -66,6 +66,7 @@
     say('at-settings-button', centre('.island-settings-btn'))
     say('at-stats-button', centre('.stats-toggle'))
     say('card', $('.stats-card') ? 'stats' : $('.settings-card') ? 'settings' : '-')
+    say('total-down', $('.box-down') ? `${text('.box-down .box-value')} ${text('.box-down .box-unit')}` : '-')
     // General settings card
     say('theme-mode', $('.theme-select')?.value ?? '-')
     say('at-theme', centre('.theme-select'))

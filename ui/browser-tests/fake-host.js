@@ -19,6 +19,8 @@ export function installFakeHost(config) {
     // The scenarios read the pages' Chinese texts unless a test sets another system language.
     get_system_language: () => config.systemLanguage ?? 'zh-CN',
     set_language: () => null,
+    restore_store: () => ({}),
+    keep_store: () => null,
     fetch_latest_notification: () => null,
     start_island_animation: () => null,
     force_window_topmost: () => null,

@@ -24,12 +24,13 @@ export const tests = {
     is(await p.page.evaluate(() => window.__fake.listening('control-music-ctl')), 1)
     is(await p.page.evaluate(() => window.__fake.listening('island-resize')), 0)
     await p.run(149)
-    // The language is asked before the page mounts.
-    eq(await p.names(), ['get_system_language'])
+    // What the store lost is asked for, then the language, before the page mounts.
+    eq(await p.names(), ['restore_store', 'get_system_language'])
     await p.run(1)
     eq(
       (await p.calls()).map((c) => [c.name, c.args]),
       [
+        ['restore_store', { store: '{}' }],
         ['get_system_language', {}],
         ['window_docking_monitor', {}],
         ['window_set_size', { width: 225, height: 51 }],

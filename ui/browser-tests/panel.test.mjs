@@ -88,7 +88,8 @@ const english = { get_system_language: () => 'en' }
 export const tests = {
   async 'with an empty store the panel starts light, opacity 100, black island, NetEase, every switch off'(env) {
     const p = await openPanel(env)
-    eq((await p.calls()).slice(0, 4).map((c) => [c.name, c.args]), [
+    eq((await p.calls()).slice(0, 5).map((c) => [c.name, c.args]), [
+      ['restore_store', { store: '{}' }],
       ['get_system_language', {}],
       ['set_target_player', { player: 'netease' }],
       ['set_language', { choice: 'system' }],

@@ -22,4 +22,14 @@ std::filesystem::path windows_language_choice_file() {
   return folder / app_metadata::identifier / "language";
 }
 
+std::filesystem::path windows_kept_store_file() {
+  PWSTR local = nullptr;
+  std::filesystem::path folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local)) && local)
+    folder = local;
+  CoTaskMemFree(local);
+  if (folder.empty()) return folder;
+  return folder / app_metadata::identifier / "kept-store.json";
+}
+
 }  // namespace twl

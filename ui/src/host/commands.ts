@@ -29,6 +29,10 @@ export type LanguageCode = 'zh-CN' | 'en'
 export type LanguageChoice = 'system' | LanguageCode
 export const getSystemLanguage = () => invoke<LanguageCode>('get_system_language')
 export const setLanguage = (choice: LanguageChoice) => invoke<null>('set_language', { choice })
+/** The page's store as a JSON text (absent: it cannot be read); answers the items to write back. */
+export const restoreStore = (store?: string) => invoke<Record<string, string>>('restore_store', { store })
+/** The whole store as a JSON text, after every change: the host keeps a copy of its own. */
+export const keepStore = (store: string) => invoke<null>('keep_store', { store })
 export const setTargetPlayer = (player: string) => invoke<null>('set_target_player', { player })
 export const fetchLatestNotification = () => invoke<NotificationInfo | null>('fetch_latest_notification')
 export const startIslandAnimation = (args: {

@@ -1,5 +1,15 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { KEYS, readBool, readIslandTheme, readOpacity, readThemeMode, readTrafficStats } from './settings'
+import {
+  KEYS,
+  readBool,
+  readIslandTheme,
+  readOpacity,
+  readThemeMode,
+  readTrafficStats,
+  restoreFromHost,
+  writeText,
+  writeTrafficStats,
+} from './settings'
 
 function storeWith(values: Record<string, string>) {
   const store = new Map(Object.entries(values))
@@ -50,5 +60,72 @@ describe('settings read back from a damaged or edited store', () => {
     const read = readTrafficStats()
     expect(read).toEqual(stats)
     expect(Object.getPrototypeOf(read)).toBe(Object.prototype)
+  })
+})
+
+describe('the host keeps a copy of the store', () => {
+  function fullStore(values: Record<string, string>) {
+    const store = new Map(Object.entries(values))
+    vi.stubGlobal('localStorage', {
+      getItem: (k: string) => store.get(k) ?? null,
+      setItem: (k: string, v: string) => void store.set(k, v),
+      key: (i: number) => [...store.keys()][i] ?? null,
+      get length() {
+        return store.size
+      },
+    })
+    return store
+  }
+  const week = { '2026-12-10': { up: 100, down: 2000 }, '2026-12-11': { up: 5, down: 6 } }
+
+  it('a save of statistics counted from an empty start keeps every stored day', () => {
+    const store = fullStore({ [KEYS.trafficStats]: JSON.stringify(week) })
+    writeTrafficStats({ '2026-12-11': { up: 1, down: 60 }, '2026-12-17': { up: 3, down: 4 } })
+    expect(JSON.parse(store.get(KEYS.trafficStats)!)).toEqual({
+      '2026-12-10': { up: 100, down: 2000 },
+      '2026-12-11': { up: 5, down: 60 },
+      '2026-12-17': { up: 3, down: 4 },
+    })
+  })
+
+  it('the start writes back what the host gives; then every change sends the whole store, counted', async () => {
+    const store = fullStore({ [KEYS.themeMode]: 'light', other: 'not ours' })
+    const calls: [string, Record<string, unknown>][] = []
+    vi.stubGlobal('window', {
+      __TWL__: {
+        invoke: async (name: string, args: Record<string, unknown>) => {
+          calls.push([name, args])
+          return name === 'restore_store' ? { [KEYS.islandOpacity]: '40', [KEYS.storeRevision]: '7', bad: 1 } : null
+        },
+      },
+    })
+    await restoreFromHost()
+    expect(calls).toEqual([['restore_store', { store: JSON.stringify({ [KEYS.themeMode]: 'light' }) }]])
+    expect(readOpacity()).toBe(40)
+    writeText(KEYS.themeMode, 'dark')
+    writeText(KEYS.pinTaskbar, 'true')
+    await vi.waitFor(() => expect(calls).toHaveLength(2))
+    expect(calls[1][0]).toBe('keep_store')
+    expect(JSON.parse(calls[1][1].store as string)).toEqual({
+      [KEYS.themeMode]: 'dark',
+      [KEYS.islandOpacity]: '40',
+      [KEYS.storeRevision]: '8',
+      [KEYS.pinTaskbar]: 'true',
+    })
+    expect(store.has('bad')).toBe(false)
+  })
+})
+
+describe('a store that takes writes without keeping them (one the engine could not open)', () => {
+  it('the page runs on what the host gave back and what it changed since', async () => {
+    vi.stubGlobal('localStorage', { getItem: () => null, setItem: () => {}, key: () => null, length: 0 })
+    vi.stubGlobal('window', {
+      __TWL__: { invoke: async (name: string) => (name === 'restore_store' ? { [KEYS.islandOpacity]: '40' } : null) },
+    })
+    vi.spyOn(console, 'error').mockImplementation(() => {})
+    await restoreFromHost()
+    expect(readOpacity()).toBe(40)
+    writeText(KEYS.themeMode, 'dark')
+    expect(readThemeMode()).toBe('dark')
   })
 })

@@ -1,8 +1,10 @@
-import type { LanguageChoice } from '../host/commands'
+import { keepStore, restoreStore, type LanguageChoice } from '../host/commands'
 import { decodeBool, decodeEnum, decodeInteger, encodeBool } from './codec'
 
 // The settings store shared by both windows: the webview's local storage, text values, `twl_` keys.
-// Each key has exactly one writing page; comments name it.
+// Each key has exactly one writing page; comments name it. The host keeps a copy of the whole
+// store (every change is sent to it) and gives it back at a page's start when the web engine
+// lost or could not read the store.
 
 export const KEYS = {
   themeMode: 'twl_theme_mode', // main panel
@@ -19,6 +21,7 @@ export const KEYS = {
   glowBorder: 'twl_glow_border', // island
   trafficStats: 'twl_traffic_stats', // main panel
   language: 'twl_language', // main panel
+  storeRevision: 'twl_store_revision', // both: counts the saves, so the host tells an older store
 } as const
 
 export type SettingKey = (typeof KEYS)[keyof typeof KEYS]
@@ -29,7 +32,15 @@ export type IslandTheme = 'black' | 'white'
 export const PLAYERS = ['netease', 'spotify', 'apple', 'qqmusic', 'kugou', 'echo', 'any'] as const
 export type Player = (typeof PLAYERS)[number]
 
+// What this page holds when the engine's store refuses to be read or written, or takes writes
+// without keeping them (a store it could not open): the host's copy given back at the start and
+// every change since, so the page runs on and the copy stays whole.
+const unstored = new Map<string, string>()
+let unstoredSaid = false
+
 export function readText(key: SettingKey): string | null {
+  const held = unstored.get(key)
+  if (held !== undefined) return held
   try {
     return localStorage.getItem(key)
   } catch (e) {
@@ -38,11 +49,106 @@ export function readText(key: SettingKey): string | null {
   }
 }
 
-export function writeText(key: SettingKey, value: string): void {
+// Set once the host had to give something back: the engine's store may take writes and drop
+// them later (one it could not open), so the page holds every value itself for the rest of the run.
+let holdAll = false
+
+function putText(key: string, value: string): void {
+  let reason: unknown = 'the store did not keep it'
   try {
     localStorage.setItem(key, value)
+    if (localStorage.getItem(key) === value) {
+      if (holdAll) unstored.set(key, value)
+      else unstored.delete(key)
+      return
+    }
   } catch (e) {
-    console.error('保存设置失败:', key, e)
+    reason = e
+  }
+  unstored.set(key, value)
+  if (!unstoredSaid) console.error('保存设置失败:', key, reason)
+  unstoredSaid = true
+}
+
+export function writeText(key: SettingKey, value: string): void {
+  putText(key, value)
+  keepSoon()
+}
+
+const PREFIX = 'twl_'
+
+/** Every `twl_` item of the store (and of what it refused), or null when it cannot be read. */
+function snapshot(): Record<string, string> | null {
+  const items: Record<string, string> = {}
+  let readable = true
+  try {
+    for (let i = 0; i < localStorage.length; i++) {
+      const key = localStorage.key(i)
+      if (key === null || !key.startsWith(PREFIX)) continue
+      const value = localStorage.getItem(key)
+      if (value !== null) items[key] = value
+    }
+  } catch {
+    readable = false
+  }
+  if (!readable && unstored.size === 0) return null
+  return { ...items, ...Object.fromEntries(unstored) }
+}
+
+let keeping = false
+let keepQueued = false
+let keepRunning = false
+let keepFailed = false
+
+/**
+ * At the page's start, before any setting is read: the host decides from its copy what the store
+ * lacks (all of it when the engine lost the store, days of traffic a save took away, settings
+ * changed while the disk was full) and the page writes it back. From then on every change is kept.
+ */
+export async function restoreFromHost(): Promise<void> {
+  try {
+    const items = snapshot()
+    const answer: unknown = await restoreStore(items === null ? undefined : JSON.stringify(items))
+    if (answer !== null && typeof answer === 'object' && !Array.isArray(answer)) {
+      holdAll = Object.keys(answer).length > 0
+      for (const [key, value] of Object.entries(answer as Record<string, unknown>)) {
+        if (key.startsWith(PREFIX) && typeof value === 'string') putText(key, value)
+      }
+    }
+  } catch (e) {
+    console.error('恢复设置失败:', e)
+  }
+  keeping = true
+}
+
+/** The whole store to the host, after the writes of this turn; one call at a time, the latest state. */
+function keepSoon(): void {
+  if (!keeping || keepQueued) return
+  keepQueued = true
+  queueMicrotask(() => void keepNow())
+}
+
+async function keepNow(): Promise<void> {
+  if (keepRunning) return
+  keepRunning = true
+  try {
+    while (keepQueued) {
+      keepQueued = false
+      const revision = Number(readText(KEYS.storeRevision)) || 0
+      putText(KEYS.storeRevision, String(Math.floor(revision) + 1))
+      const items = snapshot()
+      if (items === null) break
+      try {
+        await keepStore(JSON.stringify(items))
+        keepFailed = false
+      } catch (e) {
+        // Said once per run of failures; the host says it on standard error too.
+        if (!keepFailed) console.error('设置副本保存失败:', e)
+        keepFailed = true
+      }
+    }
+  } finally {
+    keepRunning = false
   }
 }
 
@@ -97,4 +203,19 @@ export function readTrafficStats(): TrafficStats {
   return stats
 }
 
-export const writeTrafficStats = (stats: TrafficStats) => writeText(KEYS.trafficStats, JSON.stringify(stats))
+/** Every day of both, each count the larger: a save never takes a stored day away. */
+export function mergeTrafficStats(a: TrafficStats, b: TrafficStats): TrafficStats {
+  const merged: TrafficStats = { ...a }
+  for (const [key, day] of Object.entries(b)) {
+    const into = Object.hasOwn(merged, key) ? merged[key] : { up: 0, down: 0 }
+    merged[key] = { up: Math.max(into.up, day.up), down: Math.max(into.down, day.down) }
+  }
+  return merged
+}
+
+/**
+ * Merged with what the store holds, so that statistics counted from an empty start (a store the
+ * engine could not read then) never replace the stored days.
+ */
+export const writeTrafficStats = (stats: TrafficStats) =>
+  writeText(KEYS.trafficStats, JSON.stringify(mergeTrafficStats(readTrafficStats(), stats)))
