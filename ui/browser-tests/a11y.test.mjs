@@ -199,12 +199,16 @@ export const tests = {
     await p.page.locator('.players [tabindex="0"]').focus()
     await p.page.keyboard.press('ArrowLeft')
     await p.run(100)
+    is(await chosen(), 'Any player')
+    is(await p.storage('twl_target_player'), 'any')
+    await p.page.keyboard.press('ArrowLeft')
+    await p.run(100)
     is(await chosen(), 'EchoMusic')
     is(await p.storage('twl_target_player'), 'echo')
     await p.page.keyboard.press('Home')
     await p.run(100)
     is(await chosen(), 'NetEase')
-    eq(await p.page.locator('.players .capsule').evaluateAll((b) => b.map((x) => x.tabIndex)), [0, -1, -1, -1, -1, -1])
+    eq(await p.page.locator('.players .capsule').evaluateAll((b) => b.map((x) => x.tabIndex)), [0, -1, -1, -1, -1, -1, -1])
     await p.close()
   },
 
