@@ -136,6 +136,7 @@ TEST(CommandTable, SetLanguageKeepsTheFileOffTheCallersThreadAndInOrder) {
   auto slow_folder = [&](const std::filesystem::path& path, LanguageChoice choice) {
     std::unique_lock lock(mutex);
     writers.push_back(std::this_thread::get_id());
+    changed.notify_all();
     if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return open; }))
       held_too_long = true;  // the caller waited for this write: it never opened the gate
     written.push_back(choice);
@@ -150,6 +151,12 @@ TEST(CommandTable, SetLanguageKeepsTheFileOffTheCallersThreadAndInOrder) {
     answers.push_back(answered->get_future());
     ASSERT_TRUE(f.dispatcher.dispatch("set_language", Json{{"choice", choice}}, CallContext{},
                                       [answered](const Answer& a) { answered->set_value(a); }));
+    if (answers.size() == 1) {
+      // The later choices arrive while the first write is held, not before the saver took it.
+      std::unique_lock lock(mutex);
+      ASSERT_TRUE(
+          changed.wait_for(lock, std::chrono::seconds(10), [&] { return !writers.empty(); }));
+    }
   }
   // Every call came back while the first write still waits; the language is the last choice.
   EXPECT_EQ(f.host.language.current(), Language::Chinese);
