@@ -155,12 +155,16 @@ for how in deleted overwritten truncated; do
 done
 
 # ---- item: a damaged store and no copy of the host's: the language file still counts ----------
+# Both the store and the copy are lost here: the data folder is kept aside and put back after.
+cp -a "$data" "$desktop_root/data-before-nocopy"
 rm -f "$copy" "$copy.bak"
 truncate -s 0 "$db"
 check "damaged store, no copy" started "$desktop_root/run-nocopy.out"
 check "  English, as the language file says" wait_for 5 output_is "TWL Control Panel" panel_title
 check "  the language file untouched: en" output_is en cat "$choice_file"
 check "  quits" quit
+rm -rf "$data"
+cp -a "$desktop_root/data-before-nocopy" "$data"
 
 # ---- (a) and (d): a full disk at the start, and while running --------------------------------
 if [ -n "${TWL_STORE_NS:-}" ]; then
