@@ -154,18 +154,6 @@ for how in deleted overwritten truncated; do
   check "  quits" quit
 done
 
-# ---- item: a damaged store and no copy of the host's: the language file still counts ----------
-# Both the store and the copy are lost here: the data folder is kept aside and put back after.
-cp -a "$data" "$desktop_root/data-before-nocopy"
-rm -f "$copy" "$copy.bak"
-truncate -s 0 "$db"
-check "damaged store, no copy" started "$desktop_root/run-nocopy.out"
-check "  English, as the language file says" wait_for 5 output_is "TWL Control Panel" panel_title
-check "  the language file untouched: en" output_is en cat "$choice_file"
-check "  quits" quit
-rm -rf "$data"
-cp -a "$desktop_root/data-before-nocopy" "$data"
-
 # ---- (a) and (d): a full disk at the start, and while running --------------------------------
 if [ -n "${TWL_STORE_NS:-}" ]; then
   # Everything so far back first: the copy as the last run left it, the store the engine made.
@@ -196,6 +184,15 @@ if [ -n "${TWL_STORE_NS:-}" ]; then
 else
   echo "note: not root or no mount namespace: the full-disk cases are not run"
 fi
+
+# ---- item: a damaged store and no copy of the host's: the language file still counts ----------
+# Last: it loses both the store and the copy, which every case above relies on.
+rm -f "$copy" "$copy.bak"
+truncate -s 0 "$db"
+check "damaged store, no copy" started "$desktop_root/run-nocopy.out"
+check "  English, as the language file says" wait_for 5 output_is "TWL Control Panel" panel_title
+check "  the language file untouched: en" output_is en cat "$choice_file"
+check "  quits" quit
 
 # What this test causes on purpose: the host's two lines, the pages' logs of a store or copy that
 # refused a write or held no statistics.
