@@ -113,6 +113,13 @@ describe('the host keeps a copy of the store', () => {
       [KEYS.pinTaskbar]: 'true',
     })
     expect(store.has('bad')).toBe(false)
+    // The statistics' saves are kept too but leave the count alone, as does a setting written unchanged.
+    writeTrafficStats({ '2026-12-17': { up: 3, down: 4 } })
+    writeText(KEYS.pinTaskbar, 'true')
+    await vi.waitFor(() => expect(calls).toHaveLength(3))
+    const kept = JSON.parse(calls[2][1].store as string)
+    expect(kept[KEYS.storeRevision]).toBe('8')
+    expect(JSON.parse(kept[KEYS.trafficStats])).toEqual({ '2026-12-17': { up: 3, down: 4 } })
   })
 })
 

@@ -21,7 +21,11 @@ export const KEYS = {
   glowBorder: 'twl_glow_border', // island
   trafficStats: 'twl_traffic_stats', // main panel
   language: 'twl_language', // main panel
-  storeRevision: 'twl_store_revision', // both: counts the saves, so the host tells an older store
+  // both: counts the saves that changed a setting, so the host tells an older set of settings. The
+  // statistics' saves leave it alone: they go on in the last moments before a quit, when the
+  // host's copy may miss one, and a store that dropped a setting's write on a full disk would
+  // then count as the newer one.
+  storeRevision: 'twl_store_revision',
 } as const
 
 export type SettingKey = (typeof KEYS)[keyof typeof KEYS]
@@ -70,7 +74,11 @@ function putText(key: string, value: string): void {
   unstoredSaid = true
 }
 
+// A setting written since the last keep: the next keep counts a revision.
+let settingChanged = false
+
 export function writeText(key: SettingKey, value: string): void {
+  if (key !== KEYS.trafficStats && readText(key) !== value) settingChanged = true
   putText(key, value)
   keepSoon()
 }
@@ -134,8 +142,11 @@ async function keepNow(): Promise<void> {
   try {
     while (keepQueued) {
       keepQueued = false
-      const revision = Number(readText(KEYS.storeRevision)) || 0
-      putText(KEYS.storeRevision, String(Math.floor(revision) + 1))
+      if (settingChanged) {
+        settingChanged = false
+        const revision = Number(readText(KEYS.storeRevision)) || 0
+        putText(KEYS.storeRevision, String(Math.floor(revision) + 1))
+      }
       const items = snapshot()
       if (items === null) break
       try {
