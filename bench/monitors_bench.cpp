@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "app/host.h"
-#include "app/test_backends_for_tests.h"
 #include "core/power_volume.h"
 #include "platform/linux/pulse_master_volume.h"
 #include "platform/linux/small_file.h"
 #include "platform/linux/sysfs_power_source.h"
+#include "support/test_backends.h"
 
 namespace twl {
 namespace {

@@ -24,6 +24,7 @@ add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE NOMIN
                         WIN32_LEAN_AND_MEAN)
 
 include(${CMAKE_SOURCE_DIR}/cmake/Core.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/TestSupport.cmake)
 
 add_library(twl_windows STATIC
   src/platform/windows/com_for_thread.cpp
@@ -92,7 +93,8 @@ if(BUILD_TESTING)
 
   file(GLOB_RECURSE TWL_WINDOWS_TESTS CONFIGURE_DEPENDS src/core/*_test.cpp src/platform/windows/*_test.cpp)
   add_executable(twl_windows_tests ${TWL_WINDOWS_TESTS})
-  target_link_libraries(twl_windows_tests PRIVATE twl_windows twl_eigen gtest gmock gtest_main)
+  target_link_libraries(twl_windows_tests PRIVATE twl_windows twl_eigen twl_test_support gtest gmock
+                                                  gtest_main)
 
   # Under Wine, in a fresh prefix, on a private virtual display (tests/windows/run_under_wine.sh).
   add_test(NAME windows_under_wine

@@ -3,9 +3,10 @@
 # portable rules under src/core/ include no platform header, and neither backend includes the
 # other's. A backend is chosen in one place: outside its own folder, only backends_<system>.cpp
 # and desktop_<system>.cpp name a backend class (one that implements a src/platform/ interface,
-# or the core's FFT interface) or a backend's factory (make_… declared in a backend folder). Test files are exempt: they
-# check a module against the real backends they link (a core rule against the system's FFT, say),
-# and are no part of the layer's library.
+# or the core's FFT interface) or a backend's factory (make_… declared in a backend folder). Test
+# files (*_test.cpp) are exempt: they check a module against the real backends they link (a core
+# rule against the system's FFT, say), and are no part of the layer's library. What tests share
+# lives apart, in tests/support/, and the program's code never includes it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
@@ -13,7 +14,7 @@ check() {  # check FOLDER FORBIDDEN-PREFIX
   local hits
   hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$2/" "$1" \
     --include='*.h' --include='*.cpp' --include='*.c' |
-    grep -vE '^[^:]*(_test\.cpp|_for_tests\.h):' || true)
+    grep -vE '^[^:]*_test\.cpp:' || true)
   if [ -n "$hits" ]; then
     echo "$1 must not include $2/...:"
     echo "$hits"
@@ -25,6 +26,10 @@ check src/core platform
 check src/core app
 check src/platform/linux platform/windows
 check src/platform/windows platform/linux
+check src support
+check tools support
+check src gtest
+check src gmock
 
 # The program's code in src/ and tools/; bench/, tests/ and fuzz/ measure and test particular
 # backends and may name them.
@@ -45,7 +50,7 @@ else
   hits=$(grep -rnwE "$backend_names" src tools --include='*.h' --include='*.cpp' --include='*.c' |
     grep -vE '^src/platform/(linux|windows)/' |
     grep -vE '^src/app/(backends|desktop)_(linux|windows)\.cpp:' |
-    grep -vE '^[^:]*(_test\.cpp|_for_tests\.h):' || true)
+    grep -vE '^[^:]*_test\.cpp:' || true)
   if [ -n "$hits" ]; then
     echo "only src/app/backends_<system>.cpp and desktop_<system>.cpp may name a backend:"
     echo "$hits"
@@ -66,5 +71,5 @@ if [ -n "$hits" ]; then
   echo "$hits"
   status=1
 fi
-[ "$status" = 0 ] && echo "includes: src/platform stands apart from src/app, src/core from both, each backend from the other; backends are named only where they are chosen; Windows interfaces on one kit"
+[ "$status" = 0 ] && echo "includes: src/platform stands apart from src/app, src/core from both, each backend from the other; backends are named only where they are chosen; test support only in tests; Windows interfaces on one kit"
 exit "$status"

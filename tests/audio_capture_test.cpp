@@ -13,9 +13,9 @@
 
 #include "app/background_threads.h"
 #include "app/host.h"
-#include "app/test_backends_for_tests.h"
 #include "platform/linux/fftw_complex_fft.h"
 #include "platform/linux/pulse_loopback_capture.h"
+#include "support/test_backends.h"
 
 namespace twl {
 namespace {

@@ -17,8 +17,8 @@
 #include "app/media_controller.h"
 #include "platform/linux/cover_file.h"
 #include "platform/linux/curl_http_client.h"
-#include "platform/linux/fixture_tree_for_tests.h"
 #include "platform/linux/mpris_media_sessions.h"
+#include "support/fixture_tree.h"
 
 extern char** environ;
 

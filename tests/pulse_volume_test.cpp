@@ -13,11 +13,11 @@
 #include <thread>
 
 #include "app/background_threads.h"
-#include "app/test_backends_for_tests.h"
 #include "core/power_volume.h"
 #include "core/protocol.h"
-#include "platform/linux/fixture_tree_for_tests.h"
 #include "platform/linux/pulse_master_volume.h"
+#include "support/fixture_tree.h"
+#include "support/test_backends.h"
 
 namespace twl {
 namespace {

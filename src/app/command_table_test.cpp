@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/host.h"
-#include "app/test_backends_for_tests.h"
-#include "platform/linux/fixture_tree_for_tests.h"
-#include "platform/linux/loopback_listener_for_tests.h"
+#include "support/fixture_tree.h"
+#include "support/loopback_listener.h"
+#include "support/test_backends.h"
 
 namespace twl {
 namespace {

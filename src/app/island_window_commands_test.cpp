@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/test_backends_for_tests.h"
+#include "support/test_backends.h"
 
 namespace twl {
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/fixture_tree_for_tests.h"
+#include "support/fixture_tree.h"
 
 namespace twl {
 namespace {

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "platform/linux/curl_http_client.h"
-#include "platform/linux/loopback_http_server_for_tests.h"
+#include "support/linux/loopback_http_server.h"
 
 namespace twl {
 namespace {

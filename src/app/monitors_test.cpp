@@ -5,8 +5,8 @@
 #include <future>
 
 #include "app/host.h"
-#include "app/test_backends_for_tests.h"
-#include "platform/linux/loopback_listener_for_tests.h"
+#include "support/loopback_listener.h"
+#include "support/test_backends.h"
 
 namespace twl {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/fake_desktop_shell_for_tests.h"
+#include "support/fake_desktop_shell.h"
 
 namespace twl {
 namespace {

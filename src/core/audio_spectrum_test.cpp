@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/reference_fft_for_tests.h"
+#include "support/reference_fft.h"
 
 namespace twl {
 namespace {

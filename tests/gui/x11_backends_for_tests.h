@@ -2,8 +2,8 @@
 // Test hosts whose island commands reach real X windows: the fixture backends with the X11
 // window control.
 #include "app/backends.h"
-#include "app/test_backends_for_tests.h"
 #include "platform/linux/x11_window_control.h"
+#include "support/test_backends.h"
 
 namespace twl::testing {
 

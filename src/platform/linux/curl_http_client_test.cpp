@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/loopback_http_server_for_tests.h"
+#include "support/linux/loopback_http_server.h"
 
 namespace twl {
 namespace {

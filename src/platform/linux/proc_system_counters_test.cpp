@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/fixture_tree_for_tests.h"
+#include "support/fixture_tree.h"
 
 namespace twl {
 namespace {

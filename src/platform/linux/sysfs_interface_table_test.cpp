@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/fixture_tree_for_tests.h"
 #include "platform/linux/interface_row_mapping.h"
+#include "support/fixture_tree.h"
 
 namespace twl {
 namespace {

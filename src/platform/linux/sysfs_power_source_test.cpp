@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/linux/fixture_tree_for_tests.h"
+#include "support/fixture_tree.h"
 
 namespace twl {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/loopback_listener_for_tests.h"
+#include "support/loopback_listener.h"
 
 namespace twl {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/windows/loopback_listener_for_tests.h"
+#include "support/windows/loopback_listener.h"
 
 namespace twl {
 namespace {

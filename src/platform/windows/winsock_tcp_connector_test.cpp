@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/latency.h"
-#include "platform/windows/loopback_listener_for_tests.h"
+#include "support/windows/loopback_listener.h"
 
 namespace twl {
 namespace {

@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "core/window_labels.h"
-#include "platform/windows/gui/blank_page_engine_for_tests.h"
 #include "platform/windows/gui/window_geometry.h"
 #include "platform/windows/tray_icon.h"
 #include "platform/windows/wide_text.h"
+#include "support/windows/blank_page_engine.h"
 
 namespace twl {
 namespace {

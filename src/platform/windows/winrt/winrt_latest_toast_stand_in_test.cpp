@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/windows/winrt/generic_type_ids.h"
-#include "platform/windows/winrt/stand_ins_for_tests.h"
 #include "platform/windows/winrt/winrt_latest_toast.h"
+#include "support/windows/winrt_stand_ins.h"
 
 namespace twl {
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/loopback_listener_for_tests.h"
+#include "support/loopback_listener.h"
 
 namespace twl::testing {
 

@@ -8,7 +8,7 @@
 
 #include "app/backends.h"
 #include "platform/linux/curl_http_client.h"
-#include "platform/linux/fixture_tree_for_tests.h"
+#include "support/fixture_tree.h"
 
 namespace twl::testing {
 
