@@ -7,6 +7,8 @@
 namespace twl {
 namespace {
 
+using testing::FakeDesktopShell;
+
 class FakeAutostart final : public Autostart {
  public:
   mutable bool on = false;

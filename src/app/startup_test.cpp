@@ -7,6 +7,8 @@
 namespace twl {
 namespace {
 
+using testing::FakeDesktopShell;
+
 struct Startup {
   FakeDesktopShell shell;
   std::vector<std::string> order;  // threads started and errors reported, in order

@@ -7,7 +7,7 @@
 
 #include "platform/desktop_shell.h"
 
-namespace twl {
+namespace twl::testing {
 
 class FakeDesktopShell final : public DesktopShell {
  public:
@@ -114,4 +114,4 @@ class FakeDesktopShell final : public DesktopShell {
   }
 };
 
-}  // namespace twl
+}  // namespace twl::testing

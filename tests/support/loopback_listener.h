@@ -1,43 +1,83 @@
 #pragma once
-// TCP listeners on 127.0.0.1 for the latency probe's tests: one that answers, a port nobody
-// listens on, and one whose accept queue is full so that a new connect never completes.
+// A TCP listener on 127.0.0.1 at a free port, closed with the object: one that answers, a port
+// bound but refusing connections, and (POSIX) one whose accept queue is full so that a new
+// connect never completes.
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "platform/windows/winsock_tcp_connector.h"
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <vector>
+#endif
+
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace twl::testing {
 
 class LoopbackListener {
  public:
-  // `listening` false: the port is bound but refuses connections.
+#ifdef _WIN32
+  using Socket = SOCKET;
+  static constexpr Socket no_socket = INVALID_SOCKET;
+#else
+  using Socket = int;
+  static constexpr Socket no_socket = -1;
+#endif
+
+  // `listening` false: the port is bound but refuses connections. port() is 0 when the listener
+  // could not be opened.
   explicit LoopbackListener(bool listening = true, int backlog = 16) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+#ifdef _WIN32
+    ensure_winsock();
+    socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+#else
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+#endif
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    if (socket_ == no_socket ||
+        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        (listening && ::listen(socket_, backlog) != 0) ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
     port_ = ntohs(address.sin_port);
-    if (listening) ::listen(fd_, backlog);
   }
   ~LoopbackListener() {
+#ifndef _WIN32
     for (int fd : fillers_) ::close(fd);
-    ::close(fd_);
+#endif
+    close();
   }
   LoopbackListener(const LoopbackListener&) = delete;
   LoopbackListener& operator=(const LoopbackListener&) = delete;
 
-  std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
-  int fd() const { return fd_; }
   std::uint16_t port() const { return port_; }
+  std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
+  Socket socket() const { return socket_; }
 
+  // Nothing listens at the port from now on: a connect is refused.
+  void close() {
+    if (socket_ == no_socket) return;
+#ifdef _WIN32
+    ::closesocket(socket_);
+#else
+    ::close(socket_);
+#endif
+    socket_ = no_socket;
+  }
+
+#ifndef _WIN32
   // Connects clients that are never accepted until one no longer completes: from then on the
   // kernel drops new connection requests. True when that point was reached.
   bool fill_accept_queue() {
@@ -54,11 +94,14 @@ class LoopbackListener {
     }
     return false;
   }
+#endif
 
  private:
-  int fd_ = -1;
+  Socket socket_ = no_socket;
   std::uint16_t port_ = 0;
+#ifndef _WIN32
   std::vector<int> fillers_;
+#endif
 };
 
 }  // namespace twl::testing

@@ -23,7 +23,7 @@ TEST(LatencyProbe, ALoopbackListenerAnswersAndReceivesNothing) {
   EXPECT_LT(*ms, 1500u);
 
   // The probe's connection was opened and closed without a byte.
-  int accepted = ::accept(listener.fd(), nullptr, nullptr);
+  int accepted = ::accept(listener.socket(), nullptr, nullptr);
   ASSERT_GE(accepted, 0);
   char byte;
   EXPECT_EQ(::recv(accepted, &byte, 1, 0), 0);

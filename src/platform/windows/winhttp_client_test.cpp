@@ -6,12 +6,13 @@
 #include <string>
 #include <thread>
 
-#include "support/windows/loopback_listener.h"
+#include "support/loopback_listener.h"
 
 namespace twl {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::LoopbackListener;
 
 // A small HTTP/1.0 server on loopback, one connection at a time, answering by path.
 class LoopbackHttpServer {

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "core/latency.h"
-#include "support/windows/loopback_listener.h"
+#include "support/loopback_listener.h"
 
 namespace twl {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::LoopbackListener;
 constexpr std::uint32_t loopback = 0x7F000001;
 
 TEST(WinsockTcpConnector, OpensAConnectionToALoopbackListener) {

@@ -65,8 +65,8 @@ class LoopbackHttpServer {
 
   void accept_loop() {
     for (;;) {
-      if (!wait(listener_.fd(), POLLIN, -1)) return;
-      int client = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+      if (!wait(listener_.socket(), POLLIN, -1)) return;
+      int client = ::accept4(listener_.socket(), nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) continue;
       handlers_.emplace_back([this, client] {
         serve(client);

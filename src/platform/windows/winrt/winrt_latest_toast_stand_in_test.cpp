@@ -14,7 +14,7 @@
 namespace twl {
 namespace {
 
-using namespace stand_ins;
+using namespace testing;
 
 struct FakeText : FakeBase {
   std::optional<std::string> text;

@@ -15,7 +15,7 @@
 namespace twl {
 namespace {
 
-using namespace stand_ins;
+using namespace testing;
 
 struct FakeProperties : FakeBase {
   std::optional<std::string> title, artist;
