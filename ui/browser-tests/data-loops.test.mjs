@@ -362,17 +362,28 @@ tests['a long line scrolls at 30 px/s; a short one never; expanding stops it'] =
     handlers: { fetch_netease_music_info: `(a, n) => [n < 2 ? ${JSON.stringify(long)} : '短歌', '', true]` },
   })
   await p.run(2100)
-  const plan = await p.page.locator('.line-text').evaluate((e) => ({
-    scrolling: e.classList.contains('scrolling'),
-    distance: e.style.getPropertyValue('--marquee-distance'),
-    period: parseFloat(e.style.getPropertyValue('--marquee-period')),
-    w: e.scrollWidth,
-    b: e.parentElement.clientWidth,
-  }))
-  yes(plan.scrolling, JSON.stringify(plan))
-  const d = Math.ceil(plan.w - plan.b + 20)
-  is(plan.distance, `-${d}px`)
-  yes(Math.abs(plan.period - Math.max(d / 18, 4.5)) < 1e-3, JSON.stringify(plan))
+  // The line's offset every 100 ms of one period, read from the running animation: it rests at
+  // the start, glides at 30 px/s until its end is in the box, and rests there.
+  const seen = await p.page.locator('.line-text').evaluate((e) => {
+    const [animation] = e.getAnimations()
+    if (!e.classList.contains('scrolling') || !animation) return null
+    animation.pause()
+    const period = animation.effect.getComputedTiming().duration
+    const offsets = []
+    for (let ms = 0; ms <= period; ms += 100) {
+      animation.currentTime = ms
+      offsets.push(new DOMMatrix(getComputedStyle(e).transform).m41)
+    }
+    animation.play()
+    return { offsets, w: e.scrollWidth, b: e.parentElement.clientWidth }
+  })
+  yes(seen, 'the line scrolls')
+  const farthest = Math.min(...seen.offsets)
+  yes(seen.w + farthest <= seen.b && farthest > -seen.w, `the end comes into the box: ${JSON.stringify(seen)}`)
+  const speeds = seen.offsets.slice(1).map((o, i) => Math.abs(o - seen.offsets[i]) * 10)
+  yes(Math.abs(Math.max(...speeds) - 30) < 1.5, `30 px/s: ${speeds.join(' ')}`)
+  const resting = (at) => seen.offsets.filter((o) => Math.abs(o - at) < 0.5).length
+  yes(resting(0) >= 5 && resting(farthest) >= 5, `rests at both ends: ${seen.offsets.join(' ')}`)
   await p.page.mouse.click(120, 20)
   await p.run(300)
   is(await p.count('.line-text.scrolling'), 0, 'expanded: no scrolling')

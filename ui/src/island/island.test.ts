@@ -3,6 +3,8 @@ import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { KEYS } from '../store/settings'
 import { createIsland, LATENCY_POLL_MS } from './island'
 import { withFakeClock, zh } from './testFixture'
+import { countListeners, scriptedHost } from '../test-support/scriptedHost'
+import { stubLocalStorage } from '../test-support/memoryStorage'
 
 const ANSWERS: Record<string, unknown> = {
   get_network_stats: [1000, 1000],
@@ -16,54 +18,17 @@ const ANSWERS: Record<string, unknown> = {
   window_inner_size: { width: 200, height: 40 },
 }
 
-/** A scripted host: every command is counted, every listener is kept until it is unlistened. */
+/** A scripted host on a stand-in window and document, over an in-memory settings store. */
 function fakePage(settings: Record<string, string>) {
-  const commands: string[] = []
-  const hostListeners = new Map<string, Set<(payload: unknown) => void>>()
+  const page = scriptedHost('widget', (name) => ANSWERS[name])
   const domListeners = new Set<string>()
-  const target = (name: string) => {
-    const t = new EventTarget()
-    return Object.assign(t, {
-      addEventListener: (type: string, l: EventListener) => {
-        domListeners.add(`${name}:${type}`)
-        EventTarget.prototype.addEventListener.call(t, type, l)
-      },
-      removeEventListener: (type: string, l: EventListener) => {
-        domListeners.delete(`${name}:${type}`)
-        EventTarget.prototype.removeEventListener.call(t, type, l)
-      },
-    })
-  }
-  const store = new Map(Object.entries(settings))
-  vi.stubGlobal('localStorage', {
-    getItem: (k: string) => store.get(k) ?? null,
-    setItem: (k: string, value: string) => void store.set(k, String(value)),
-  })
+  stubLocalStorage(settings)
   vi.stubGlobal('performance', { now: () => Date.now() })
   vi.stubGlobal('requestAnimationFrame', (step: () => void) => setTimeout(step, 16))
-  vi.stubGlobal('document', target('document'))
-  vi.stubGlobal(
-    'window',
-    Object.assign(target('window'), {
-      devicePixelRatio: 1,
-      __TWL__: {
-        label: 'widget',
-        async invoke(name: string) {
-          commands.push(name)
-          return ANSWERS[name] ?? null
-        },
-        listen(event: string, handler: (payload: unknown) => void) {
-          const set = hostListeners.get(event) ?? new Set()
-          hostListeners.set(event, set.add(handler))
-          return () => set.delete(handler)
-        },
-        async emit() {},
-      },
-    }),
-  )
-  const listening = () => [...hostListeners.values()].reduce((n, set) => n + set.size, 0)
-  const fire = (event: string, payload: unknown) => hostListeners.get(event)?.forEach((h) => h(payload))
-  return { commands, domListeners, listening, fire }
+  vi.stubGlobal('document', countListeners(new EventTarget(), 'document', domListeners))
+  const standIn = countListeners(new EventTarget(), 'window', domListeners)
+  vi.stubGlobal('window', Object.assign(standIn, { devicePixelRatio: 1, __TWL__: page.host }))
+  return { ...page, domListeners }
 }
 
 // Every poll and cycle on: the music, hardware and rotation timers all run.

@@ -7,6 +7,7 @@ import { TimerSet } from '../shared/timers'
 import { createPageI18n } from '../shared/i18n'
 import { messages } from './messages'
 import { wordsOf, type Said, type Translate } from './phrase'
+import { stubLocalStorage } from '../test-support/memoryStorage'
 
 /** The island's own texts, as the page compiles them; Chinese is what the scenarios read. */
 export const zh: Translate = createPageI18n(messages, 'zh-CN').global.t
@@ -14,11 +15,7 @@ export const en: Translate = createPageI18n(messages, 'en').global.t
 export const inChinese = (said: Said) => wordsOf(said, zh)
 
 export function islandFixture(settings: Record<string, string> = {}) {
-  const store = new Map(Object.entries(settings))
-  vi.stubGlobal('localStorage', {
-    getItem: (k: string) => store.get(k) ?? null,
-    setItem: (k: string, value: string) => void store.set(k, String(value)),
-  })
+  const store = stubLocalStorage(settings)
   const s = createIslandState()
   // The rotation at rest: speed first (its own tests join a live rotation).
   const v = islandViews(reactive({ ...toRefs(s), rotationOn: false, rotationIndex: 0 }))

@@ -5,6 +5,7 @@ import { createPageI18n } from '../shared/i18n'
 import { POLL_INTERVAL_MS } from './constants'
 import MainPanel from './MainPanel.vue'
 import { messages } from './messages'
+import { countListeners, scriptedHost } from '../test-support/scriptedHost'
 
 // The chart library needs a real canvas: a stand-in counts the charts that are alive.
 const charts = vi.hoisted(() => ({ live: new Set<object>() }))
@@ -25,52 +26,16 @@ const ANSWERS: Record<string, (n: number) => unknown> = {
   get_network_stats: (n) => [1e6 + n * 2048, 1e6 + n * 1024],
 }
 
-/** Counts what is still listening on a target: every add waits for its remove. */
-function countListeners(target: EventTarget, name: string, live: Set<string>) {
-  const add = target.addEventListener.bind(target)
-  const remove = target.removeEventListener.bind(target)
-  const keys = new Map<unknown, string>()
-  vi.spyOn(target, 'addEventListener').mockImplementation((type, l, o) => {
-    keys.set(l, `${name}:${type}`)
-    live.add(`${name}:${type}`)
-    add(type, l, o)
-  })
-  vi.spyOn(target, 'removeEventListener').mockImplementation((type, l, o) => {
-    live.delete(keys.get(l) ?? '')
-    remove(type, l, o)
-  })
-}
-
-/** A scripted host and page: commands are recorded, host and page listeners counted. */
 function fakePage() {
-  const commands: string[] = []
-  const hostListeners = new Map<string, Set<(payload: unknown) => void>>()
+  const page = scriptedHost('main', (name, n) => ANSWERS[name]?.(n))
   const domListeners = new Set<string>()
-  const asked = new Map<string, number>()
-  window.__TWL__ = {
-    label: 'main',
-    async invoke(name: string) {
-      commands.push(name)
-      const n = asked.get(name) ?? 0
-      asked.set(name, n + 1)
-      return ANSWERS[name]?.(n) ?? null
-    },
-    listen(event: string, handler: (payload: unknown) => void) {
-      const set = hostListeners.get(event) ?? new Set()
-      hostListeners.set(event, set.add(handler))
-      return () => set.delete(handler)
-    },
-    async emit() {},
-  }
+  window.__TWL__ = page.host
   countListeners(window, 'window', domListeners)
   countListeners(document, 'document', domListeners)
-  const scheme = new EventTarget()
-  countListeners(scheme, 'scheme', domListeners)
+  const scheme = countListeners(new EventTarget(), 'scheme', domListeners)
   vi.stubGlobal('matchMedia', () => Object.assign(scheme, { matches: false }))
   vi.stubGlobal('fetch', async () => new Response(JSON.stringify({ tag_name: 'v2.3.9' }), { status: 200 }))
-  const listening = () => [...hostListeners.values()].reduce((n, set) => n + set.size, 0)
-  const fire = (event: string, payload: unknown) => hostListeners.get(event)?.forEach((h) => h(payload))
-  return { commands, domListeners, listening, fire }
+  return { ...page, domListeners }
 }
 
 function mountPanel() {

@@ -10,11 +10,8 @@ import {
   writeText,
   writeTrafficStats,
 } from './settings'
+import { stubLocalStorage } from '../test-support/memoryStorage'
 
-function storeWith(values: Record<string, string>) {
-  const store = new Map(Object.entries(values))
-  vi.stubGlobal('localStorage', { getItem: (k: string) => store.get(k) ?? null, setItem: () => {} })
-}
 
 afterEach(() => vi.unstubAllGlobals())
 
@@ -29,12 +26,12 @@ describe('settings read back from a damaged or edited store', () => {
     ['null', 100],
     ['', 100],
   ])('opacity %j reads %d', (text, value) => {
-    storeWith({ [KEYS.islandOpacity]: text })
+    stubLocalStorage({ [KEYS.islandOpacity]: text })
     expect(readOpacity()).toBe(value)
   })
 
   it('every other setting falls back to its default on a bad value', () => {
-    storeWith({ [KEYS.themeMode]: 'DARK', [KEYS.islandTheme]: '{}', [KEYS.musicCtrl]: '1' })
+    stubLocalStorage({ [KEYS.themeMode]: 'DARK', [KEYS.islandTheme]: '{}', [KEYS.musicCtrl]: '1' })
     expect([readThemeMode(), readIslandTheme(), readBool(KEYS.musicCtrl)]).toEqual(['light', 'black', false])
   })
 
@@ -56,7 +53,7 @@ describe('settings read back from a damaged or edited store', () => {
     ],
   ])('traffic statistics: %s', (_name, text, stats) => {
     vi.spyOn(console, 'error').mockImplementation(() => {})
-    storeWith({ [KEYS.trafficStats]: text })
+    stubLocalStorage({ [KEYS.trafficStats]: text })
     const read = readTrafficStats()
     expect(read).toEqual(stats)
     expect(Object.getPrototypeOf(read)).toBe(Object.prototype)
@@ -64,22 +61,10 @@ describe('settings read back from a damaged or edited store', () => {
 })
 
 describe('the host keeps a copy of the store', () => {
-  function fullStore(values: Record<string, string>) {
-    const store = new Map(Object.entries(values))
-    vi.stubGlobal('localStorage', {
-      getItem: (k: string) => store.get(k) ?? null,
-      setItem: (k: string, v: string) => void store.set(k, v),
-      key: (i: number) => [...store.keys()][i] ?? null,
-      get length() {
-        return store.size
-      },
-    })
-    return store
-  }
   const week = { '2026-12-10': { up: 100, down: 2000 }, '2026-12-11': { up: 5, down: 6 } }
 
   it('a save of statistics counted from an empty start keeps every stored day', () => {
-    const store = fullStore({ [KEYS.trafficStats]: JSON.stringify(week) })
+    const store = stubLocalStorage({ [KEYS.trafficStats]: JSON.stringify(week) })
     writeTrafficStats({ '2026-12-11': { up: 1, down: 60 }, '2026-12-17': { up: 3, down: 4 } })
     expect(JSON.parse(store.get(KEYS.trafficStats)!)).toEqual({
       '2026-12-10': { up: 100, down: 2000 },
@@ -89,7 +74,7 @@ describe('the host keeps a copy of the store', () => {
   })
 
   it('the start writes back what the host gives; then every change sends the whole store, counted', async () => {
-    const store = fullStore({ [KEYS.themeMode]: 'light', other: 'not ours' })
+    const store = stubLocalStorage({ [KEYS.themeMode]: 'light', other: 'not ours' })
     const calls: [string, Record<string, unknown>][] = []
     vi.stubGlobal('window', {
       __TWL__: {
@@ -125,7 +110,7 @@ describe('the host keeps a copy of the store', () => {
 
 describe('a store that takes writes without keeping them (one the engine could not open)', () => {
   it('the page runs on what the host gave back and what it changed since', async () => {
-    vi.stubGlobal('localStorage', { getItem: () => null, setItem: () => {}, key: () => null, length: 0 })
+    stubLocalStorage({}, { keeps: false })
     vi.stubGlobal('window', {
       __TWL__: { invoke: async (name: string) => (name === 'restore_store' ? { [KEYS.islandOpacity]: '40' } : null) },
     })
