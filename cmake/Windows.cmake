@@ -91,10 +91,13 @@ if(BUILD_TESTING)
     set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "-w")
   endforeach()
 
-  file(GLOB_RECURSE TWL_WINDOWS_TESTS CONFIGURE_DEPENDS src/core/*_test.cpp src/platform/windows/*_test.cpp)
+  file(GLOB_RECURSE TWL_WINDOWS_TESTS CONFIGURE_DEPENDS src/core/*_test.cpp src/app/*_test.cpp
+       src/platform/windows/*_test.cpp)
+  # These two check src/app on the Linux backends (fixture trees, the HTTP stand-in).
+  list(FILTER TWL_WINDOWS_TESTS EXCLUDE REGEX "/src/app/(media_controller|monitors)_test\\.cpp$")
   add_executable(twl_windows_tests ${TWL_WINDOWS_TESTS})
-  target_link_libraries(twl_windows_tests PRIVATE twl_windows twl_eigen twl_test_support gtest gmock
-                                                  gtest_main)
+  target_link_libraries(twl_windows_tests PRIVATE twl_host twl_windows twl_eigen twl_test_support
+                                                  gtest gmock gtest_main)
 
   # Under Wine, in a fresh prefix, on a private virtual display (tests/windows/run_under_wine.sh).
   add_test(NAME windows_under_wine

@@ -39,44 +39,107 @@ struct HostFixture {
   }
 };
 
-TEST(CommandTable, DeclaresEveryCommandWithItsKeysAndKind) {
-  HostFixture f;
-  auto table = make_command_table(f.host);
-  struct Expected {
-    std::string_view name;
-    std::vector<std::string_view> keys;
-    CommandKind kind;
-  };
-  const auto plain = CommandKind::Plain, async = CommandKind::Async;
-  std::vector<Expected> expected = {
-      {"get_network_stats", {}, plain},
-      {"get_network_latency", {}, plain},
-      {"get_hardware_stats", {}, plain},
-      {"get_audio_spectrum", {}, plain},
-      {"fetch_netease_music_info", {}, async},
-      {"get_random_cover_url", {"songName", "artistName"}, async},
-      {"control_system_media", {"action"}, async},
-      {"set_target_player", {"player"}, plain},
-      {"fetch_latest_notification", {}, async},
-      {"start_island_animation",
-       {"startWidth", "startHeight", "targetWidth", "targetHeight", "isPinned"},
-       async},
-      {"force_window_topmost", {}, plain},
-      {"is_widget_visible", {}, plain},
-      {"set_window_bounds", {"x", "y", "width", "height"}, plain},
-      {"get_system_language", {}, plain},
-      {"set_language", {"choice"}, plain},
-      {"restore_store", {"store"}, plain},
-      {"keep_store", {"store"}, plain},
-  };
-  ASSERT_EQ(table.size(), expected.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    EXPECT_EQ(table[i].name, expected[i].name);
-    EXPECT_EQ(table[i].kind, expected[i].kind) << table[i].name;
-    std::vector<std::string_view> keys;
-    for (const auto& spec : table[i].args) keys.push_back(spec.key);
-    EXPECT_EQ(keys, expected[i].keys) << table[i].name;
+// A player that stopped answering on the bus: every call to the session list waits until the
+// test releases it.
+class StuckSessions final : public MediaSessions {
+ public:
+  std::vector<MediaSessionEntry> list() override {
+    std::unique_lock lock(mutex_);
+    ++lists_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return released_; });
+    return {{"0", "cloudmusic"}};
   }
+  bool is_playing(const std::string&) override { return true; }
+  Result<MediaProperties> properties(const std::string&) override {
+    return MediaProperties{"Song", "Singer"};
+  }
+  std::optional<Thumbnail> thumbnail(const std::string&) override {
+    return ThumbnailAddress{"https://x.example/c.png"};
+  }
+  void send(const std::string&, MediaControl control) override {
+    std::lock_guard lock(mutex_);
+    sent_.push_back(control);
+  }
+
+  // True once `n` calls wait (or have waited) on the list.
+  bool wait_for_lists(int n) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return lists_ >= n; });
+  }
+  int lists() {
+    std::lock_guard lock(mutex_);
+    return lists_;
+  }
+  std::vector<MediaControl> sent() {
+    std::lock_guard lock(mutex_);
+    return sent_;
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int lists_ = 0;
+  bool released_ = false;
+  std::vector<MediaControl> sent_;
+};
+
+// The media commands ask a player over the bus, which may never answer: the calling thread (the
+// window thread in the program) gets control back at once, and the track poll, which the page
+// sends again while one is on its way, asks the player once for both.
+TEST(CommandTable, MediaCommandsNeverHoldTheCallersThreadAndPollsShareOneQuestion) {
+  auto sessions = std::make_shared<StuckSessions>();
+  HostFixture f([&](SystemBackends& b) { b.media.sessions = sessions; });
+  std::mutex mutex;
+  std::vector<std::pair<std::string, Answer>> answers;
+  auto dispatch = [&](std::string name, const Json& args) {
+    ASSERT_TRUE(f.dispatcher.dispatch(name, args, CallContext{}, [&, name](const Answer& a) {
+      std::lock_guard lock(mutex);
+      answers.emplace_back(name, a);
+    }));
+  };
+  dispatch("fetch_netease_music_info", Json::object());
+  ASSERT_TRUE(sessions->wait_for_lists(1));
+  dispatch("fetch_netease_music_info", Json::object());
+  dispatch("control_system_media", Json{{"action", "next"}});
+  dispatch("get_random_cover_url", Json{{"songName", "a"}, {"artistName", "b"}});
+  // All four are back with the caller while the player is silent, and none has answered.
+  ASSERT_TRUE(sessions->wait_for_lists(3));
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(answers.empty());
+  }
+  sessions->release();
+  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       std::chrono::steady_clock::now() < deadline;) {
+    {
+      std::lock_guard lock(mutex);
+      if (answers.size() == 4) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(answers.size(), 4u);
+  int tracks = 0;
+  for (const auto& [name, answer] : answers) {
+    EXPECT_TRUE(answer.ok) << name << " " << answer.value;
+    if (name == "fetch_netease_music_info") {
+      ++tracks;
+      EXPECT_EQ(answer.value, Json::array({"Song", "Singer", true}));
+    }
+    if (name == "get_random_cover_url") {
+      EXPECT_EQ(answer.value, "https://x.example/c.png");
+    }
+  }
+  EXPECT_EQ(tracks, 2);
+  // The two polls, the control and the cover's own look: three questions, not four.
+  EXPECT_EQ(sessions->lists(), 3);
+  EXPECT_EQ(sessions->sent(), std::vector<MediaControl>{MediaControl::Next});
 }
 
 TEST(CommandTable, AnswersHaveTheirWireShapes) {

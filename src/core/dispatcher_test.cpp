@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace twl {
@@ -132,8 +133,13 @@ TEST(Dispatcher, UnreadableArgumentsAndLibraryErrorsAreToldInOurWords) {
                                    return Answer::success(Json::parse("{}").at("missing"));
                                  }}},
                         runtime};
-  json_error.dispatch("reads_json", Json::object(), {},
-                      [](const Answer& a) { EXPECT_EQ(a.value, "command `reads_json` failed"); });
+  std::optional<Answer> answer;
+  ASSERT_TRUE(json_error.dispatch("reads_json", Json::object(), {},
+                                  [&answer](const Answer& a) { answer = a; }));
+  // A plain command answers before dispatch returns.
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_FALSE(answer->ok);
+  EXPECT_EQ(answer->value, "command `reads_json` failed");
 }
 
 TEST(Dispatcher, RejectedCallsDoNotRun) {

@@ -13,39 +13,46 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <vector>
 #endif
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace twl::testing {
 
-class LoopbackListener {
- public:
 #ifdef _WIN32
-  using Socket = SOCKET;
-  static constexpr Socket no_socket = INVALID_SOCKET;
+using LoopbackSocket = SOCKET;
+inline constexpr LoopbackSocket no_loopback_socket = INVALID_SOCKET;
+inline LoopbackSocket open_loopback_socket() {
+  ensure_winsock();
+  return ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+}
+inline void close_loopback_socket(LoopbackSocket s) {
+  ::closesocket(s);
+}
 #else
-  using Socket = int;
-  static constexpr Socket no_socket = -1;
+using LoopbackSocket = int;
+inline constexpr LoopbackSocket no_loopback_socket = -1;
+inline LoopbackSocket open_loopback_socket() {
+  return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+}
+inline void close_loopback_socket(LoopbackSocket s) {
+  ::close(s);
+}
 #endif
 
+class LoopbackListener {
+ public:
   // `listening` false: the port is bound but refuses connections. port() is 0 when the listener
   // could not be opened.
-  explicit LoopbackListener(bool listening = true, int backlog = 16) {
-#ifdef _WIN32
-    ensure_winsock();
-    socket_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-#else
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-#endif
+  explicit LoopbackListener(bool listening = true, int backlog = 16)
+      : socket_(open_loopback_socket()) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (socket_ == no_socket ||
+    if (socket_ == no_loopback_socket ||
         ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         (listening && ::listen(socket_, backlog) != 0) ||
         ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -54,9 +61,7 @@ class LoopbackListener {
     port_ = ntohs(address.sin_port);
   }
   ~LoopbackListener() {
-#ifndef _WIN32
-    for (int fd : fillers_) ::close(fd);
-#endif
+    for (LoopbackSocket filler : fillers_) close_loopback_socket(filler);
     close();
   }
   LoopbackListener(const LoopbackListener&) = delete;
@@ -64,17 +69,12 @@ class LoopbackListener {
 
   std::uint16_t port() const { return port_; }
   std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
-  Socket socket() const { return socket_; }
+  LoopbackSocket socket() const { return socket_; }
 
   // Nothing listens at the port from now on: a connect is refused.
   void close() {
-    if (socket_ == no_socket) return;
-#ifdef _WIN32
-    ::closesocket(socket_);
-#else
-    ::close(socket_);
-#endif
-    socket_ = no_socket;
+    if (socket_ != no_loopback_socket) close_loopback_socket(socket_);
+    socket_ = no_loopback_socket;
   }
 
 #ifndef _WIN32
@@ -97,11 +97,9 @@ class LoopbackListener {
 #endif
 
  private:
-  Socket socket_ = no_socket;
+  LoopbackSocket socket_;
   std::uint16_t port_ = 0;
-#ifndef _WIN32
-  std::vector<int> fillers_;
-#endif
+  std::vector<LoopbackSocket> fillers_;  // clients left in the accept queue
 };
 
 }  // namespace twl::testing

@@ -18,20 +18,24 @@ TEST(WindowsSystemCounters, IdlePercentagesComeBackThroughTheCore) {
   }
 }
 
-TEST(WindowsSystemCounters, ProcessorLoadIsAPercentage) {
+// The core clamps what it is given, so the raw times are checked: between two reads the whole
+// moves on and the idle part moves no further than the whole.
+TEST(WindowsSystemCounters, ProcessorTimesMoveOnWithIdleWithinTheWhole) {
   WindowsSystemCounters counters;
-  SystemInfo info;
-  info.refresh_cpu(counters.read_cpu());
+  counters.read_cpu();  // the idle counter's first collection gives no figure
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  auto sample = counters.read_cpu();
+  auto first = counters.read_cpu();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto second = counters.read_cpu();
   if (counters.cpu_source() == WindowsSystemCounters::CpuSource::SystemTimes) {
     std::printf("[ NOTE     ] processor idle-time counter not available: GetSystemTimes used\n");
   }
-  ASSERT_TRUE(sample.has_value());
-  info.refresh_cpu(sample);
-  float usage = info.stats().cpu_usage;
-  EXPECT_GE(usage, 0.0f);
-  EXPECT_LE(usage, 100.0f);
+  ASSERT_TRUE(first.has_value());
+  ASSERT_TRUE(second.has_value());
+  EXPECT_GT(second->total, first->total);
+  EXPECT_GE(second->idle, first->idle);
+  EXPECT_LE(second->idle - first->idle, second->total - first->total);
+  EXPECT_LE(second->idle, second->total);
 }
 
 TEST(WindowsSystemCounters, MemoryAgreesWithGlobalMemoryStatusEx) {

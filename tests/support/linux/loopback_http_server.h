@@ -1,6 +1,7 @@
 #pragma once
 // An HTTP server on 127.0.0.1 for tests standing in for an outside service: every request gets
-// the same reply after a delay; it can also answer a flood of garbage or never finish.
+// the same reply after a delay or once the test releases it; it can also answer a flood of
+// garbage or never finish.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -30,10 +31,12 @@ class LoopbackHttpServer {
     std::string status = "200 OK";
     std::string content_type = "application/json";
     std::string more_headers = {};  // each line ending in "\r\n"
+    bool held = false;              // after `delay`, kept until release() is called
   };
 
   explicit LoopbackHttpServer(Reply reply) : reply_(std::move(reply)) {
     if (::pipe2(stop_, O_CLOEXEC) != 0) stop_[0] = stop_[1] = -1;
+    if (::pipe2(release_, O_CLOEXEC) != 0) release_[0] = release_[1] = -1;
     acceptor_ = std::thread([this] { accept_loop(); });
   }
 
@@ -43,11 +46,16 @@ class LoopbackHttpServer {
     for (auto& t : handlers_) t.join();
     ::close(stop_[0]);
     ::close(stop_[1]);
+    ::close(release_[0]);
+    ::close(release_[1]);
   }
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
   std::string base_url() const { return "http://127.0.0.1:" + std::to_string(listener_.port()); }
+
+  // Held replies go out, now and from now on.
+  void release() { [[maybe_unused]] auto written = ::write(release_[1], "x", 1); }
 
   // Each request as received: request line, headers, blank line and body.
   std::vector<std::string> requests() const {
@@ -96,6 +104,7 @@ class LoopbackHttpServer {
       requests_.push_back(request);
     }
     if (!wait(-1, 0, static_cast<int>(reply_.delay.count()))) return;
+    if (reply_.held && !wait(release_[0], POLLIN, -1)) return;
     std::string body = reply_.garbage_bytes ? std::string(reply_.garbage_bytes, '#') : reply_.body;
     std::string head = "HTTP/1.1 " + reply_.status + "\r\nContent-Type: " + reply_.content_type +
                        "\r\nConnection: close\r\n" + reply_.more_headers;
@@ -120,6 +129,7 @@ class LoopbackHttpServer {
 
   Reply reply_;
   int stop_[2] = {-1, -1};
+  int release_[2] = {-1, -1};  // readable once released: never drained
   LoopbackListener listener_;
   std::thread acceptor_;
   std::vector<std::thread> handlers_;  // only touched by the acceptor until it has ended
