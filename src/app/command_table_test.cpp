@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <future>
@@ -320,7 +321,9 @@ class ConnectorByTurn final : public TcpConnector {
       const Ipv4Endpoint&, std::chrono::nanoseconds timeout) override {
     const std::size_t turn = next_++;
     if (turn >= targets_.size()) return std::nullopt;
-    return real_->connect_once(*parse_ipv4_endpoint(targets_[turn]), timeout);
+    // The probe's wait shortened: what is checked is the order of the answers, not its length.
+    return real_->connect_once(*parse_ipv4_endpoint(targets_[turn]),
+                               std::min(timeout, std::chrono::nanoseconds(300'000'000)));
   }
 
  private:

@@ -30,7 +30,7 @@ void fetch_player_picture(const MediaBackends& backends, const std::string& url,
   HttpClientResult client = backends.make_http_client();
   if (!client) return done(std::nullopt);  // no client: no picture, as any failed fetch
   auto first = std::make_shared<FirstOffer<std::optional<std::string>>>(std::move(done));
-  auto deadline = std::chrono::steady_clock::now() + cover_wait;
+  auto deadline = std::chrono::steady_clock::now() + backends.lookup_wait;
   bool started = spawn_detached([first, client = *client, url] {
     first->offer(picture_url(client->fetch(HttpRequest{HttpRequest::Method::Get, url, {}, {}})));
   });
@@ -48,7 +48,8 @@ void start_search(const MediaBackends& backends, const CoverServices& services,
       });
   start_cover_race(
       services, song, artist, std::move(fetch),
-      [reply = std::move(reply)](std::string url) { reply(Answer::success(std::move(url))); });
+      [reply = std::move(reply)](std::string url) { reply(Answer::success(std::move(url))); },
+      backends.lookup_wait);
 }
 
 }  // namespace
@@ -129,7 +130,8 @@ void start_player_cover(const MediaBackends& backends, const TargetPlayer& targe
   }
   if (!backends.cover_files) return done(std::nullopt);
   backends.cover_files->read(
-      std::get<ThumbnailFile>(*thumbnail).path, std::chrono::steady_clock::now() + cover_wait,
+      std::get<ThumbnailFile>(*thumbnail).path,
+      std::chrono::steady_clock::now() + backends.lookup_wait,
       [done = std::move(done)](std::optional<std::string> bytes) { done(picture_url(bytes)); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The media commands: the chosen player's track, its controls and its cover picture.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@ struct MediaBackends {
   std::function<HttpClientResult()> make_http_client;
   // Reads a player's local cover files; none where players publish no files.
   std::shared_ptr<BoundedReads> cover_files = {};
+  // How long a lookup waits for the player's own picture, and then for the searches.
+  std::chrono::steady_clock::duration lookup_wait = cover_wait;
 };
 
 CoverServices cover_services(const Endpoints& endpoints);
@@ -50,8 +53,8 @@ using PlayerCoverDone = std::function<void(std::optional<std::string>)>;
 
 // The target session's own cover, handed to `done`: a data URL, or the HTTPS address it
 // publishes, or nothing. The session is asked on the calling thread; a local file or an
-// http:// picture is read elsewhere and given up at `cover_wait`. A file or a fetched picture
-// counts only when its first bytes make it a picture, and its data URL says which.
+// http:// picture is read elsewhere and given up at the backends' `lookup_wait`. A file or a
+// fetched picture counts only when its first bytes make it a picture, and its data URL says which.
 void start_player_cover(const MediaBackends& backends, const TargetPlayer& target,
                         PlayerCoverDone done);
 

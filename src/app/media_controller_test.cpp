@@ -47,9 +47,10 @@ class FakeSessions : public MediaSessions {
 
 const EndpointSetting unset{"", false};
 
-MediaBackends backends(std::vector<FakeSession> sessions) {
+// `wait`: the lookup's deadline, shortened where a test waits for it to pass.
+MediaBackends backends(std::vector<FakeSession> sessions, Clock::duration wait = cover_wait) {
   return {std::make_shared<FakeSessions>(std::move(sessions)),
-          [] { return make_curl_http_client(); }};
+          [] { return make_curl_http_client(); }, nullptr, wait};
 }
 
 TEST(MediaCommands, TrackOfTheTargetSession) {
@@ -178,23 +179,29 @@ TEST(CoverRace, EachServiceAloneWithItsRewrites) {
 
 TEST(CoverRace, NothingUsableGivesThePlaceholderAtTheDeadline) {
   // Garbage larger than any answer, the stock picture, an empty cover_medium beside a valid
-  // cover_big; then three services that never finish their answers.
-  const std::vector<std::array<LoopbackHttpServer::Reply, 3>> rounds = {
-      {{{"", 0ms, 5u << 20},
-        {R"({"result":{"songs":[{"al":{"picUrl":"http://p1.example/default.jpg"}}]}})"},
-        {R"({"data":[{"album":{"cover_medium":"","cover_big":"https://d.example/b.jpg"}}]})"}}},
-      {{{"", 0ms, 0, true}, {"", 0ms, 0, true}, {"", 0ms, 0, true}}},
+  // cover_big, all sent at once (a wrong reading of them would answer well before the deadline);
+  // then three services that never finish their answers.
+  struct Round {
+    std::array<LoopbackHttpServer::Reply, 3> replies;
+    Clock::duration wait;
   };
-  for (const auto& replies : rounds) {
+  const std::vector<Round> rounds = {
+      {{{{"", 0ms, 5u << 20},
+         {R"({"result":{"songs":[{"al":{"picUrl":"http://p1.example/default.jpg"}}]}})"},
+         {R"({"data":[{"album":{"cover_medium":"","cover_big":"https://d.example/b.jpg"}}]})"}}},
+       1s},
+      {{{{"", 0ms, 0, true}, {"", 0ms, 0, true}, {"", 0ms, 0, true}}}, 200ms},
+  };
+  for (const auto& [replies, wait] : rounds) {
     Services services{LoopbackHttpServer(replies[0]), LoopbackHttpServer(replies[1]),
                       LoopbackHttpServer(replies[2])};
     TargetPlayer target;
     auto start = Clock::now();
-    auto answer = cover_url(backends({}), target, services.settings(), "a", "b");
+    auto answer = cover_url(backends({}, wait), target, services.settings(), "a", "b");
     auto waited = Clock::now() - start;
     EXPECT_EQ(answer.value, placeholder_cover_url());
-    EXPECT_GE(waited, 2900ms);
-    EXPECT_LT(waited, 6s);  // a hang, not a speed figure
+    EXPECT_GE(waited, wait - 20ms);
+    EXPECT_LT(waited, wait + 3s);  // a hang, not a speed figure
     EXPECT_EQ(services.requests(), 3u);
   }
 }
@@ -253,7 +260,7 @@ TEST(PlayerCover, AFileThatNeverReadsHoldsNoWorkerAndIsGivenUpAtTheDeadline) {
   auto stuck = std::make_shared<StuckFiles>();
   LoopbackHttpServer itunes({itunes_body});
   CoverServices only_itunes{{itunes.base_url(), true}, unset, unset, unset, unset};
-  auto player = backends({{"cloudmusic", true, {}, ThumbnailFile{"/mnt/gone/cover.jpg"}}});
+  auto player = backends({{"cloudmusic", true, {}, ThumbnailFile{"/mnt/gone/cover.jpg"}}}, 200ms);
   player.cover_files = std::make_shared<BoundedReads>(
       [stuck](const std::string& path) { return stuck->read(path); });
   TargetPlayer target;
@@ -289,9 +296,10 @@ TEST(PlayerCover, AFileThatNeverReadsHoldsNoWorkerAndIsGivenUpAtTheDeadline) {
 }
 
 TEST(CoverRace, FourSlowLookupsLeaveTheWorkersFree) {
-  Services services{LoopbackHttpServer({itunes_body, 2000ms}),
-                    LoopbackHttpServer({netease_body, 2000ms}),
-                    LoopbackHttpServer({deezer_body, 2000ms})};
+  // The services hold their answers until the animation has answered.
+  Services services{LoopbackHttpServer({.body = itunes_body, .held = true}),
+                    LoopbackHttpServer({.body = netease_body, .held = true}),
+                    LoopbackHttpServer({.body = deezer_body, .held = true})};
   auto none = backends({});
   TargetPlayer target;
   AsyncRuntime runtime(4);
@@ -327,9 +335,12 @@ TEST(CoverRace, FourSlowLookupsLeaveTheWorkersFree) {
     changed.notify_all();
   });
   std::unique_lock lock(mutex);
-  ASSERT_TRUE(
-      changed.wait_for(lock, 10s, [&] { return covers == 4 && covers_before_animation >= 0; }));
+  ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return covers_before_animation >= 0; }));
   EXPECT_EQ(covers_before_animation, 0);
+  lock.unlock();
+  for (auto* server : {&services.itunes, &services.netease, &services.deezer}) server->release();
+  lock.lock();
+  ASSERT_TRUE(changed.wait_for(lock, 10s, [&] { return covers == 4; }));
 }
 
 TEST(CoverRace, AClientThatCannotBeMadeFailsTheCommand) {

@@ -17,7 +17,7 @@ class FakeAutostart final : public Autostart {
   Result<void> disable() const override { return Error{"read-only folder"}; }
 };
 
-class ShellFacilitiesTest : public testing::Test {
+class ShellFacilitiesTest : public ::testing::Test {
  protected:
   ShellFacilitiesTest() {
     for (const auto& row : window_table()) (void)shell_.create_window(row);

@@ -71,8 +71,12 @@ struct Peer {
 class Listener {
  public:
   // `listen_fd` stays its instance's until `run` starts; `stop_fd` is the stop pipe's read end.
-  Listener(int listen_fd, UniqueFd stop_fd, std::function<void(const HandOver&)> handler)
-      : listen_fd_(listen_fd), stop_fd_(std::move(stop_fd)), handler_(std::move(handler)) {}
+  Listener(int listen_fd, UniqueFd stop_fd, std::function<void(const HandOver&)> handler,
+           milliseconds message_deadline)
+      : listen_fd_(listen_fd),
+        stop_fd_(std::move(stop_fd)),
+        handler_(std::move(handler)),
+        message_deadline_(message_deadline) {}
 
   void run() {
     UniqueFd listening(listen_fd_);  // the thread's from here on: it closes it when it ends
@@ -113,7 +117,7 @@ class Listener {
       }
       backoff_ = milliseconds(0);
       if (peer_uid(fd.get()) != ::getuid()) continue;  // another user's process: not heard at all
-      peers_.push_back({std::move(fd), {}, Clock::now() + handover_message_deadline});
+      peers_.push_back({std::move(fd), {}, Clock::now() + message_deadline_});
     }
   }
 
@@ -159,6 +163,7 @@ class Listener {
   int listen_fd_;
   UniqueFd stop_fd_;
   std::function<void(const HandOver&)> handler_;
+  milliseconds message_deadline_;
   std::vector<Peer> peers_;
   Clock::time_point resume_{};
   milliseconds backoff_{0};
@@ -199,8 +204,9 @@ RuntimeDir user_runtime_dir() {
                             "/tmp/tidewell-" + std::to_string(::getuid()));
 }
 
-SingleInstance::SingleInstance(std::string runtime_dir, std::string app_id)
-    : dir_(std::move(runtime_dir)), app_id_(std::move(app_id)) {
+SingleInstance::SingleInstance(std::string runtime_dir, std::string app_id,
+                               HandoverDeadlines deadlines)
+    : dir_(std::move(runtime_dir)), app_id_(std::move(app_id)), deadlines_(deadlines) {
   std::string lock_path = dir_ + "/" + app_id_ + ".lock";
   lock_fd_.reset(::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
   struct stat info {};
@@ -261,8 +267,8 @@ void SingleInstance::listen(std::function<void(const HandOver&)> handler) {
   int stop[2];
   if (::pipe2(stop, O_CLOEXEC) != 0) return;
   UniqueFd stop_read(stop[0]), stop_write(stop[1]);
-  auto listener =
-      std::make_shared<Listener>(listen_fd_.get(), std::move(stop_read), std::move(handler));
+  auto listener = std::make_shared<Listener>(listen_fd_.get(), std::move(stop_read),
+                                             std::move(handler), deadlines_.message);
   if (!spawn_detached([listener] { listener->run(); })) return;  // the pipe closes with both
   listen_fd_.release();                                          // the running listener closes it
   stop_fd_ = std::move(stop_write);
@@ -271,9 +277,11 @@ void SingleInstance::listen(std::function<void(const HandOver&)> handler) {
 Result<void> SingleInstance::hand_over(const HandOver& handover) const {
   sockaddr_un address;
   if (!make_address(socket_path(), address)) return Error{socket_path() + ": path too long"};
-  const auto deadline = Clock::now() + handover_launch_deadline;
+  const auto deadline = Clock::now() + deadlines_.launch;
   const std::string no_answer =
-      "no answer within " + std::to_string(handover_launch_deadline.count() / 1000) + " s";
+      deadlines_.launch.count() % 1000 == 0
+          ? "no answer within " + std::to_string(deadlines_.launch.count() / 1000) + " s"
+          : "no answer within " + std::to_string(deadlines_.launch.count()) + " ms";
   UniqueFd fd;
   while (true) {
     fd.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));

@@ -21,11 +21,17 @@ inline constexpr std::chrono::milliseconds handover_launch_deadline{5000};
 // Hand-overs read at the same time; further peers wait in the listen queue.
 inline constexpr int max_handover_peers = 16;
 
+// The two deadlines above; tests shorten them to see them pass.
+struct HandoverDeadlines {
+  std::chrono::milliseconds message = handover_message_deadline;
+  std::chrono::milliseconds launch = handover_launch_deadline;
+};
+
 class SingleInstance final : public InstanceLock {
  public:
   // Takes the lock named after `app_id` in `runtime_dir`. Primary: this process keeps the lock
   // and listens for hand-overs. Secondary: another process holds it.
-  SingleInstance(std::string runtime_dir, std::string app_id);
+  SingleInstance(std::string runtime_dir, std::string app_id, HandoverDeadlines deadlines = {});
   ~SingleInstance() override;
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
@@ -35,11 +41,12 @@ class SingleInstance final : public InstanceLock {
 
   // Primary: answers hand-overs on a detached thread, calling `handler` there for each complete
   // one. Only peers of the same user are heard; a slow peer is dropped at its deadline and does
-  // not hold up the others; an accept error (out of file handles, say) only pauses the listener.
+  // not hold up the others (`deadlines.message`); an accept error (out of file handles, say) only
+  // pauses the listener.
   void listen(std::function<void(const HandOver&)> handler) override;
 
   // Secondary: sends the hand-over to the running instance, which must belong to this user, and
-  // waits for its receipt, within `handover_launch_deadline`.
+  // waits for its receipt, within `deadlines.launch`.
   Result<void> hand_over(const HandOver& handover) const override;
 
   std::string socket_path() const;
@@ -47,6 +54,7 @@ class SingleInstance final : public InstanceLock {
  private:
   std::string dir_;
   std::string app_id_;
+  HandoverDeadlines deadlines_;
   Role role_ = Role::Failed;
   std::string error_;
   UniqueFd lock_fd_;

@@ -67,14 +67,17 @@ bool closed_by_peer(int fd) {
   return n == 0 || (n < 0 && errno == ECONNRESET);
 }
 
+// Deadlines short enough for a test to see them pass.
+constexpr HandoverDeadlines short_deadlines{400ms, 400ms};
+
 // A running instance and its hand-overs as they arrive.
 struct Running {
   TempDir dir;
   std::mutex mutex;
   std::vector<HandOver> received;
-  SingleInstance first{dir.path, "app.test"};  // ends first: no hand-over after the others
+  SingleInstance first;  // ends first: no hand-over after the others
 
-  Running() {
+  explicit Running(HandoverDeadlines deadlines = {}) : first(dir.path, "app.test", deadlines) {
     EXPECT_EQ(first.role(), SingleInstance::Role::Primary) << first.error();
     first.listen([this](const HandOver& h) {
       std::lock_guard lock(mutex);
@@ -128,25 +131,26 @@ TEST(SingleInstance, MissingFolderFails) {
 }
 
 TEST(SingleInstance, TricklingPeerIsDroppedAndHoldsUpNoLaunch) {
-  Running running;
+  Running running({1000ms, handover_launch_deadline});
   int slow = raw_connect(running.first.socket_path());
   ASSERT_GE(slow, 0);
-  // One byte every 0.3 s: each read is quick, the whole message never ends.
+  // One byte every 50 ms: each read is quick, the whole message never ends.
   std::atomic<bool> stop{false};
   std::thread trickle([&] {
-    for (int i = 0; i < 30 && !stop; ++i) {
+    for (int i = 0; i < 200 && !stop; ++i) {
       ::send(slow, "{", 1, MSG_NOSIGNAL);
-      std::this_thread::sleep_for(300ms);
+      std::this_thread::sleep_for(50ms);
     }
   });
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(100ms);
 
   auto [handed, took] = running.launch({{"--later"}, "/"});
   EXPECT_TRUE(handed.ok()) << describe(handed);
-  EXPECT_LT(took, 1500ms);  // not held up by the trickling peer
+  // Not held up by the trickling peer: through while that one is still being read.
+  EXPECT_FALSE(closed_by_peer(slow)) << "the launch took " << took.count() << " ns";
   EXPECT_EQ(running.count(), 1u);
 
-  auto until = Clock::now() + handover_message_deadline + 2s;
+  auto until = Clock::now() + 1000ms + 2s;
   while (!closed_by_peer(slow) && Clock::now() < until) std::this_thread::sleep_for(50ms);
   EXPECT_TRUE(closed_by_peer(slow)) << "the trickling peer is still being read";
   stop = true;
@@ -155,7 +159,7 @@ TEST(SingleInstance, TricklingPeerIsDroppedAndHoldsUpNoLaunch) {
 }
 
 TEST(SingleInstance, LaunchGetsThroughAFullQueue) {
-  Running running;
+  Running running(short_deadlines);
   // Silent peers until the listener reads as many as it will at once and its listen queue is
   // full: a further connect finds no room.
   std::vector<int> silent;
@@ -172,7 +176,7 @@ TEST(SingleInstance, LaunchGetsThroughAFullQueue) {
 
   auto [handed, took] = running.launch({{"--later"}, "/"});
   EXPECT_TRUE(handed.ok()) << describe(handed);
-  EXPECT_LT(took, handover_message_deadline + 2s);
+  EXPECT_LT(took, short_deadlines.message + 2s);
   EXPECT_EQ(running.count(), 1u);
   for (int fd : silent) ::close(fd);
 }
@@ -185,11 +189,13 @@ TEST(SingleInstance, LaunchGivesUpOnAnInstanceThatNeverAnswers) {
   for (int i = 0; i < 20; ++i)
     if (int fd = raw_connect(stuck.socket_path()); fd >= 0) queued.push_back(fd);
 
-  SingleInstance second(dir.path, "app.test");
+  SingleInstance second(dir.path, "app.test", short_deadlines);
   ASSERT_EQ(second.role(), SingleInstance::Role::Secondary);
   auto start = Clock::now();
   Result<void> handed = second.hand_over({{}, "/"});
-  EXPECT_LT(Clock::now() - start, handover_launch_deadline + 1s);
+  auto waited = Clock::now() - start;
+  EXPECT_GE(waited, short_deadlines.launch - 60ms);  // tried until the deadline, not once
+  EXPECT_LT(waited, short_deadlines.launch + 1s);
   ASSERT_FALSE(handed.ok());
   EXPECT_NE(handed.error().message.find("no answer"), std::string::npos) << describe(handed);
   for (int fd : queued) ::close(fd);

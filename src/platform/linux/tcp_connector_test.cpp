@@ -37,14 +37,18 @@ TEST(LatencyProbe, ARefusedConnectionFailsAtOnce) {
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
 }
 
+// The probe's own timeout is the core's (latency_test.cpp); here a shorter one, as the connector
+// keeps whatever it is given.
 TEST(LatencyProbe, AConnectThatNeverCompletesFailsAfterTheDeadline) {
   testing::LoopbackListener listener(/*listening=*/true, /*backlog=*/0);
   ASSERT_TRUE(listener.fill_accept_queue());
+  LinuxTcpConnector connector;
+  const auto timeout = std::chrono::milliseconds(300);
   auto start = Clock::now();
-  EXPECT_EQ(probe(listener.endpoint()), std::nullopt);
+  EXPECT_EQ(connector.connect_once({0x7F000001, listener.port()}, timeout), std::nullopt);
   auto waited = Clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(1490));
-  EXPECT_LT(waited, std::chrono::milliseconds(2500));
+  EXPECT_GE(waited, timeout - std::chrono::milliseconds(10));
+  EXPECT_LT(waited, timeout + std::chrono::seconds(1));
 }
 
 }  // namespace
