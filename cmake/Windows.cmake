@@ -93,8 +93,9 @@ if(BUILD_TESTING)
 
   file(GLOB_RECURSE TWL_WINDOWS_TESTS CONFIGURE_DEPENDS src/core/*_test.cpp src/app/*_test.cpp
        src/platform/windows/*_test.cpp)
-  # These two check src/app on the Linux backends (fixture trees, the HTTP stand-in).
-  list(FILTER TWL_WINDOWS_TESTS EXCLUDE REGEX "/src/app/(media_controller|monitors)_test\\.cpp$")
+  # These check src/app on Linux's backends (fixture trees, the HTTP stand-in) or files (FIFOs).
+  list(FILTER TWL_WINDOWS_TESTS EXCLUDE REGEX
+       "/src/app/(media_controller|monitors|language_setting)_test\\.cpp$")
   add_executable(twl_windows_tests ${TWL_WINDOWS_TESTS})
   target_link_libraries(twl_windows_tests PRIVATE twl_host twl_windows twl_eigen twl_test_support
                                                   gtest gmock gtest_main)

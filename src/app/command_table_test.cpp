@@ -41,14 +41,15 @@ struct HostFixture {
 };
 
 // A player that stopped answering on the bus: every call to the session list waits until the
-// test releases it.
+// test releases it, or gives up after a while (so that a caller held by it fails, not hangs).
 class StuckSessions final : public MediaSessions {
  public:
   std::vector<MediaSessionEntry> list() override {
     std::unique_lock lock(mutex_);
     ++lists_;
     changed_.notify_all();
-    changed_.wait(lock, [this] { return released_; });
+    if (!changed_.wait_for(lock, std::chrono::seconds(5), [this] { return released_; }))
+      gave_up_ = true;
     return {{"0", "cloudmusic"}};
   }
   bool is_playing(const std::string&) override { return true; }
@@ -72,6 +73,10 @@ class StuckSessions final : public MediaSessions {
     std::lock_guard lock(mutex_);
     return lists_;
   }
+  bool gave_up() {
+    std::lock_guard lock(mutex_);
+    return gave_up_;
+  }
   std::vector<MediaControl> sent() {
     std::lock_guard lock(mutex_);
     return sent_;
@@ -87,6 +92,7 @@ class StuckSessions final : public MediaSessions {
   std::condition_variable changed_;
   int lists_ = 0;
   bool released_ = false;
+  bool gave_up_ = false;
   std::vector<MediaControl> sent_;
 };
 
@@ -110,6 +116,7 @@ TEST(CommandTable, MediaCommandsNeverHoldTheCallersThreadAndPollsShareOneQuestio
   dispatch("control_system_media", Json{{"action", "next"}});
   dispatch("get_random_cover_url", Json{{"songName", "a"}, {"artistName", "b"}});
   // All four are back with the caller while the player is silent, and none has answered.
+  EXPECT_FALSE(sessions->gave_up()) << "a media command held the calling thread";
   ASSERT_TRUE(sessions->wait_for_lists(3));
   {
     std::lock_guard lock(mutex);
@@ -322,9 +329,16 @@ class ConnectorByTurn final : public TcpConnector {
     const std::size_t turn = next_++;
     if (turn >= targets_.size()) return std::nullopt;
     // The probe's wait shortened: what is checked is the order of the answers, not its length.
-    return real_->connect_once(*parse_ipv4_endpoint(targets_[turn]),
-                               std::min(timeout, std::chrono::nanoseconds(300'000'000)));
+    const auto wait = std::min(timeout, std::chrono::nanoseconds(300'000'000));
+    if (targets_[turn] == silent) {
+      std::this_thread::sleep_for(wait);
+      return std::nullopt;
+    }
+    return real_->connect_once(*parse_ipv4_endpoint(targets_[turn]), wait);
   }
+
+  // An address that drops every connect: the connect waits out its timeout.
+  static constexpr std::string_view silent = "silent";
 
  private:
   std::unique_ptr<TcpConnector> real_;
@@ -333,13 +347,11 @@ class ConnectorByTurn final : public TcpConnector {
 };
 
 TEST(CommandTable, ALatencyProbeThatWaitsLeavesTheCallingThreadFree) {
-  testing::LoopbackListener full;
-  ASSERT_TRUE(full.fill_accept_queue());  // new connects are dropped, as by a silent address
   testing::LoopbackListener open;
   HostFixture f([&](SystemBackends& b) {
     b.monitors.tcp_connector = std::make_unique<ConnectorByTurn>(
         std::move(b.monitors.tcp_connector),
-        std::vector<std::string>{full.endpoint(), open.endpoint()});
+        std::vector<std::string>{std::string(ConnectorByTurn::silent), open.endpoint()});
   });
   std::mutex mutex;
   std::condition_variable changed;
