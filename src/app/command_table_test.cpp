@@ -175,6 +175,9 @@ TEST(CommandTable, AnswersHaveTheirWireShapes) {
   EXPECT_TRUE(f.call("control_system_media", Json{{"action", "dance"}}).value.is_null());
 }
 
+// Where notifications are only seen as they are sent (Linux) the host keeps them; Windows reads
+// the system's own at each call (winrt_latest_toast_test.cpp).
+#ifndef _WIN32
 TEST(CommandTable, FetchLatestNotificationAnswersFromTheHostsStore) {
   HostFixture f;
   auto fetch = [&f] {
@@ -191,6 +194,7 @@ TEST(CommandTable, FetchLatestNotificationAnswersFromTheHostsStore) {
   f.host.notifications.store.add({0, std::nullopt, std::nullopt, {"Bye"}});
   EXPECT_EQ(fetch(), R"({"app_name":"System notification","title":"Bye","body":"","aumid":""})");
 }
+#endif
 
 // The file work of set_language runs off the calling thread (the window thread in the program):
 // a slow configuration folder held every other call of the pages. Choices are used at once, in
