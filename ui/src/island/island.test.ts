@@ -1,7 +1,7 @@
 import { nextTick } from 'vue'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { KEYS } from '../store/settings'
-import { createIsland, LATENCY_POLL_MS } from './island'
+import { createIsland, LATENCY_POLL_MS, MUSIC_POLL_MS } from './island'
 import { withFakeClock, zh } from './testFixture'
 
 const ANSWERS: Record<string, unknown> = {
@@ -19,6 +19,7 @@ const ANSWERS: Record<string, unknown> = {
 /** A scripted host: every command is counted, every listener is kept until it is unlistened. */
 function fakePage(settings: Record<string, string>) {
   const commands: string[] = []
+  const args: unknown[] = []
   const hostListeners = new Map<string, Set<(payload: unknown) => void>>()
   const domListeners = new Set<string>()
   const target = (name: string) => {
@@ -48,8 +49,9 @@ function fakePage(settings: Record<string, string>) {
       devicePixelRatio: 1,
       __TWL__: {
         label: 'widget',
-        async invoke(name: string) {
+        async invoke(name: string, a?: unknown) {
           commands.push(name)
+          args.push(a)
           return ANSWERS[name] ?? null
         },
         listen(event: string, handler: (payload: unknown) => void) {
@@ -63,7 +65,7 @@ function fakePage(settings: Record<string, string>) {
   )
   const listening = () => [...hostListeners.values()].reduce((n, set) => n + set.size, 0)
   const fire = (event: string, payload: unknown) => hostListeners.get(event)?.forEach((h) => h(payload))
-  return { commands, domListeners, listening, fire }
+  return { commands, args, domListeners, listening, fire }
 }
 
 // Every poll and cycle on: the music, hardware and rotation timers all run.
@@ -112,6 +114,25 @@ describe('island teardown', () => {
     expect(page.listening()).toBe(0)
     expect(page.domListeners.size).toBe(0)
     expect(vi.getTimerCount()).toBe(0)
+  })
+})
+
+describe('the stored player', () => {
+  withFakeClock()
+
+  it.each<[string, Record<string, string>, string]>([
+    ['a stored player', { ...BUSY, [KEYS.targetPlayer]: 'spotify' }, 'spotify'],
+    ['nothing stored: the default', BUSY, 'netease'],
+  ])('%s reaches the host before the first music poll', async (_, settings, player) => {
+    const page = fakePage(settings)
+    const island = createIsland(zh)
+    void island.start()
+    await vi.advanceTimersByTimeAsync(2 * MUSIC_POLL_MS + 100)
+    const told = page.commands.indexOf('set_target_player')
+    expect(told).toBeGreaterThanOrEqual(0)
+    expect(page.args[told]).toEqual({ player })
+    expect(told).toBeLessThan(page.commands.indexOf('fetch_netease_music_info'))
+    island.stop()
   })
 })
 

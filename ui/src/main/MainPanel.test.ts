@@ -70,7 +70,8 @@ function fakePage() {
   vi.stubGlobal('fetch', async () => new Response(JSON.stringify({ tag_name: 'v2.3.9' }), { status: 200 }))
   const listening = () => [...hostListeners.values()].reduce((n, set) => n + set.size, 0)
   const fire = (event: string, payload: unknown) => hostListeners.get(event)?.forEach((h) => h(payload))
-  return { commands, domListeners, listening, fire }
+  const listensTo = (event: string) => (hostListeners.get(event)?.size ?? 0) > 0
+  return { commands, domListeners, listening, fire, listensTo }
 }
 
 function mountPanel() {
@@ -134,6 +135,18 @@ describe('panel teardown', () => {
     expect(page.domListeners.size).toBe(0)
     expect(charts.live.size).toBe(0)
     expect(vi.getTimerCount()).toBe(0)
+  })
+
+  it('listens to "打开设置" in the turn it mounts, before the host has answered', async () => {
+    // A panel started by that very event (after a start at logon) hears it in that turn.
+    const page = fakePage()
+    const panel = mountPanel()
+    expect(page.listensTo('open-settings-panel')).toBe(true)
+    page.fire('open-settings-panel', null)
+    await vi.advanceTimersByTimeAsync(0)
+    expect(page.commands).toEqual(expect.arrayContaining(['window_show', 'window_restore', 'window_set_focus']))
+    expect(panel.root.querySelector('.island-settings-btn')?.getAttribute('aria-pressed')).toBe('true')
+    panel.unmount()
   })
 
   it('a panel unmounted while it starts starts nothing afterwards', async () => {

@@ -224,6 +224,13 @@ std::optional<MonitorArea> Win32Shell::monitor_of(std::string_view label) {
                      (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
 }
 
+std::optional<ScreenRect> Win32Shell::placed_frame(std::string_view label) {
+  Win32ShellWindow* w = find(label);
+  RECT r;
+  if (!w || !w->window || !w->placed || !GetWindowRect(w->window, &r)) return std::nullopt;
+  return screen_rect(r);
+}
+
 std::vector<MonitorArea> Win32Shell::monitors() {
   std::vector<HMONITOR> handles;
   EnumDisplayMonitors(nullptr, nullptr, &add_monitor, reinterpret_cast<LPARAM>(&handles));
@@ -290,8 +297,10 @@ void Win32Shell::resize(std::string_view label, LogicalSize size) {
 }
 
 void Win32Shell::move(std::string_view label, LogicalPoint at) {
-  HWND h = window(label);
+  Win32ShellWindow* w = find(label);
+  HWND h = w ? w->window : nullptr;
   if (!h) return;
+  w->placed = true;
   int s = shell_scale_for_dpi(window_dpi(h));
   SetWindowPos(h, nullptr, at.x * s, at.y * s, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -48,6 +48,8 @@ struct Win32ShellWindow {
   // that the host is still to hear of.
   bool in_move_loop = false;
   bool tell_host_after_move = false;
+  // Moved by the program at least once.
+  bool placed = false;
 };
 
 class Win32Shell final : public DesktopShell {
@@ -73,6 +75,7 @@ class Win32Shell final : public DesktopShell {
   void set_above(std::string_view label, bool above) override;
   int scale(std::string_view label) override;
   std::optional<MonitorArea> monitor_of(std::string_view label) override;
+  std::optional<ScreenRect> placed_frame(std::string_view label) override;
   std::vector<MonitorArea> monitors() override;
   // The handler hears of a change once, after the messages that tell of it: the monitors are
   // read again and compared, so a message that changed nothing calls nothing.
