@@ -58,6 +58,7 @@ TEST(CommandTable, DeclaresEveryCommandWithItsKeysAndKind) {
       {"control_system_media", {"action"}, async},
       {"set_target_player", {"player"}, plain},
       {"fetch_latest_notification", {}, async},
+      {"get_notification_access", {}, async},
       {"start_island_animation",
        {"startWidth", "startHeight", "targetWidth", "targetHeight", "isPinned"},
        async},
@@ -119,6 +120,16 @@ TEST(CommandTable, FetchLatestNotificationAnswersFromTheHostsStore) {
   ASSERT_TRUE(f.call("set_language", Json{{"choice", "en"}}).ok);
   f.host.notifications.store.add({0, std::nullopt, std::nullopt, {"Bye"}});
   EXPECT_EQ(fetch(), R"({"app_name":"System notification","title":"Bye","body":"","aumid":""})");
+}
+
+TEST(CommandTable, NotificationAccessIsWhatTheMonitorLearnt) {
+  HostFixture f;
+  for (auto [access, answer] : {std::pair{NotificationAccess::unknown, "unknown"},
+                                {NotificationAccess::allowed, "allowed"},
+                                {NotificationAccess::refused, "refused"}}) {
+    f.host.notifications.access = access;
+    EXPECT_EQ(f.call("get_notification_access", Json::object()).value, answer);
+  }
 }
 
 // The file work of set_language runs off the calling thread (the window thread in the program):

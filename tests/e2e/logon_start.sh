@@ -22,14 +22,18 @@ player_start_named spotify "$desktop_root/spotify.calls" --identity Spotify --ti
   --artist "海风乐队" --status Playing
 
 now_ms() { date +%s%3N; }
-# within MS COMMAND...: the command succeeds before MS milliseconds have passed
+# within MS COMMAND...: the command succeeds on a try started before MS milliseconds have passed
+# (on a loaded machine a try itself may take a while); says after how long
 within() {
-  local end=$(($(now_ms) + $1))
+  local start tried end
+  start=$(now_ms)
+  end=$((start + $1))
   shift
-  until "$@"; do
-    [ "$(now_ms)" -ge "$end" ] && return 1
+  while tried=$(now_ms) && [ "$tried" -lt "$end" ]; do
+    "$@" && { echo "     (seen after $((tried - start)) ms)"; return 0; }
     sleep 0.05
   done
+  return 1
 }
 # The first track the island showed (the idle line names the player, no track).
 first_track() { sed -n 's/.*TWLTEST line-text //p' "$out" | grep -v -e '^未在播放歌曲' -e '^-$' | head -n 1; }
@@ -40,7 +44,8 @@ launch "$out" --autostart
 main=$(window_id "TWL 控制台") && widget=$(window_id "TWL Widget")
 check "the island shows" wait_for 15 is_viewable "$widget"
 check "the panel stays hidden" not is_viewable "$main"
-check "the island shows a track" wait_for 10 test -n "$(first_track)"
+has_track() { [ -n "$(first_track)" ]; }
+check "the island shows a track" wait_for 10 has_track
 check "  the stored player's, from the first poll ($(first_track))" \
   test "$(first_track)" = "潮汐之歌 - 海风乐队"
 quit >/dev/null
@@ -57,10 +62,10 @@ while [ "$(now_ms)" -lt $((shown + 500)) ]; do sleep 0.02; done
 xdotool click 3
 check "the island's menu pops up" wait_for 10 popup_menu_shown
 xdotool key Down Return  # the first item: "打开设置"
-chosen=$(now_ms)
+echo "     (chosen $(($(now_ms) - shown)) ms after the island showed)"
 check "the panel shows within 2 s" within 2000 is_viewable "$main"
-echo "     (after $(($(now_ms) - chosen)) ms; chosen $((chosen - shown)) ms after the island showed)"
 check "  on its island settings" wait_for 10 seen_is "$out" island-settings-open true
+check "  painted" wait_for 10 painted "$main"
 shot open-settings-at-logon "$main" 0
 quit; status=$?
 check "quits through 强制退出 ($status)" test "$status" = 0

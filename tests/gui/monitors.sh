@@ -4,8 +4,8 @@
 # Xvfb, the program on its XWayland, which shows them as two RandR monitors) the island docks at
 # the top centre of the primary output, a full-screen window on the other output leaves it on top
 # while one on its own output does not, a drag takes it to the second output, where "重置位置"
-# docks it at that output's top centre, and removing that output (closing its window) brings it
-# back onto the first. TWL_SHOT_DIR=folder keeps the
+# docks it at that output's top centre, and removing that output (closing its window) docks it
+# again at the top centre of the first. TWL_SHOT_DIR=folder keeps the
 # screenshots.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -165,17 +165,11 @@ top_centre_of_second() {  # centred on x = 1920 + 1920 / 2, 12 px down, whatever
 check "reset position: the top centre of the second output" wait_for 10 top_centre_of_second
 # Its message "已重置位置" grows the island for a while; a drag waits for it to end.
 check "  at rest there after its message" wait_for 15 at "2805 12 150 34"
-# Dragged again, still on the second output, for the removal below.
-point_at_island
-xdotool mousedown 1
-for step in $(seq 10); do xdotool mousemove $((2880 - step * 30)) $((29 + step * 25)); sleep 0.05; done
-xdotool mouseup 1
-check "dragged on the second output" wait_for 5 not at "2805 12 150 34"
-check "  and still on it" on_second
-read -r _ dragged_y _ <<<"$(geometry "$widget")"
 DISPLAY=:$outer python3 "$here/close_x11_window.py" "${outputs[1]}"
 check "one monitor left" wait_for 10 output_is 1 monitor_count
-check "the island moved onto the remaining output" wait_for 10 at "1770 $dragged_y 150 34"
+# Docked again by the reset: it docks again on the monitor it now sits on.
+check "the docked island docks again at the remaining output's top centre" \
+  wait_for 10 at "885 12 150 34"
 check "the program lives on" kill -0 "$program_pid"
 check "main panel still shown" is_viewable "$main"
 finish

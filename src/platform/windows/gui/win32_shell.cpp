@@ -157,6 +157,8 @@ void Win32Shell::request_view(Win32ShellWindow& w) {
     if (!target->window) return;  // closed meanwhile: the view goes too
     target->view = std::move(view).value();
     target->view->fit_to_parent();
+    for (const PageEvent& kept : target->events.loaded())
+      target->view->deliver(kept.name, kept.payload_json);
   });
 }
 
@@ -331,7 +333,7 @@ void Win32Shell::popup_menu(std::string_view label, const std::vector<MenuEntry>
 
 void Win32Shell::deliver(const std::string& event, const std::string& payload_json) {
   for (auto& w : windows_)
-    if (w.view) w.view->deliver(event, payload_json);
+    if (w.events.accept(event, payload_json) && w.view) w.view->deliver(event, payload_json);
 }
 
 Result<void> Win32Shell::open_uri(const std::string& uri) {

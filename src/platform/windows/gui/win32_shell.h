@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/developer_switches.h"
+#include "core/page_event_queue.h"
 #include "platform/desktop_shell.h"
 #include "platform/windows/gui/page_engine.h"
 #include "platform/windows/gui/ui_thread_queue.h"
@@ -37,9 +38,10 @@ struct Win32ShellWindow {
   Win32Shell* shell = nullptr;
   WindowRow row;
   HWND window = nullptr;  // null once destroyed
-  // Null until the engine has made it: events delivered before then are dropped, as a page
-  // still loading would drop them.
+  // Null until the engine has made it: events delivered before then are kept for it (the
+  // page's bridge keeps those that come before the page listens).
   std::unique_ptr<PageView> view;
+  PageEventQueue events;
   // Read by other threads through the registry; written on the UI thread.
   std::atomic<NativeWindow> native{0};
   std::atomic<unsigned> dpi{96};
