@@ -32,6 +32,7 @@ add_library(twl_core STATIC
   src/core/media_session.cpp
   src/core/network.cpp
   src/core/notification.cpp
+  src/core/page_event_queue.cpp
   src/core/page_routes.cpp
   src/core/power_volume.cpp
   src/core/protocol.cpp

@@ -88,3 +88,26 @@ test('a rejected message keeps the engine\'s own error', async () => {
   vm.runInContext(`const TWL_LABEL = "widget";\n${bridge}`, window)
   await assert.rejects(window.__TWL__.emit('x', {}), { message: 'engine says no' })
 })
+
+// Events for a page still setting itself up wait for its listeners (the host keeps those for a
+// page not yet loaded; the bridge those for a page that has not started listening).
+test('events before the first listener reach the listeners of that turn, in order', async () => {
+  const window = vm.createContext({})
+  window.window = window
+  window.webkit = { messageHandlers: { twl: { postMessage: () => Promise.resolve('{"ok":true,"value":null}') } } }
+  vm.runInContext(`const TWL_LABEL = "main";\n${bridge}`, window)
+  const heard = []
+  window.__TWL_DELIVER__('open-settings-panel', null)
+  window.__TWL_DELIVER__('control-msg-mode', { enabled: true })
+  await Promise.resolve()
+  window.__TWL__.listen('control-msg-mode', (p) => heard.push(['msg', p.enabled]))
+  window.__TWL_DELIVER__('island-status-sync', { visible: true })
+  // Added later in the same turn, as a page's start adds its listeners one after another.
+  window.__TWL__.listen('open-settings-panel', () => heard.push(['open']))
+  window.__TWL__.listen('island-status-sync', (p) => heard.push(['sync', p.visible]))
+  assert.deepEqual(heard, [], 'nothing before the turn ends')
+  await Promise.resolve()
+  assert.deepEqual(heard, [['open'], ['msg', true], ['sync', true]])
+  window.__TWL_DELIVER__('control-msg-mode', { enabled: false })
+  assert.deepEqual(heard.at(-1), ['msg', false], 'later events go at once')
+})

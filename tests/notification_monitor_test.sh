@@ -135,6 +135,8 @@ run_case() {  # run_case NAME: the whole sequence against whatever runs on the b
 }
 
 start_bus
+access=$("$invoke" get_notification_access 2>"$runtime/access.err")
+[ "$access" = '"allowed"' ] || fail "a bus that allows monitoring: access $access, $(cat "$runtime/access.err")"
 run_case "no notification daemon"
 
 start_daemon
@@ -176,6 +178,9 @@ tool=""
   fail "refused monitoring: answers $(tr '\n' ' ' <"$runtime/answers")"
 [ "$(grep -c . "$runtime/tool.err")" = 1 ] && grep -q "does not allow monitoring" "$runtime/tool.err" ||
   fail "refused monitoring: stderr '$(cat "$runtime/tool.err")'"
+# The main panel asks, and says so beside the notification switch.
+access=$("$invoke" get_notification_access 2>/dev/null)
+[ "$access" = '"refused"' ] || fail "refused monitoring: access $access"
 
 [ "$failures" = 0 ] && echo "notification monitor: all checks passed"
 exit "$failures"

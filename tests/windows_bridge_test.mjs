@@ -79,13 +79,14 @@ test('an argument that cannot be sent rejects without posting', async () => {
   assert.equal(posted.length, 0)
 })
 
-test('events reach every listener until it stops listening; junk from the channel is ignored', () => {
+test('events reach every listener until it stops listening; junk from the channel is ignored', async () => {
   const { window, host, errors } = page()
   const seen = []
   window.__TWL__.listen('track', () => {
     throw new Error('a broken listener')
   })
   const stop = window.__TWL__.listen('track', (payload) => seen.push(payload))
+  await Promise.resolve() // the turn in which the page started listening ends
   host({ event: 'track', payload: { title: 'A' } })
   window.__TWL_DELIVER__('track', { title: 'B' })
   stop()

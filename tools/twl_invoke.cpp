@@ -40,7 +40,8 @@ constexpr const char* help =
     "  -h, --help        print this help and exit\n"
     "  -V, --version     print the version and exit\n"
     "\n"
-    "fetch_latest_notification first starts the notification monitor on the session bus, so\n"
+    "fetch_latest_notification and get_notification_access first start the notification monitor\n"
+    "on the session bus, so\n"
     "  twl-invoke --every 2500 --count 20 fetch_latest_notification\n"
     "shows what the island would get while other programs send notifications.\n"
     "Exit status 2: the arguments do not match one of the forms above.\n";
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
   }
   // The store only holds what arrives after the monitor started: wait for it to watch (on Windows
   // nothing is started; the system's toasts are read at each call).
-  if (options->name == "fetch_latest_notification") {
+  if (options->name == "fetch_latest_notification" || options->name == "get_notification_access") {
     if (twl::Result<void> started =
             twl::start_notification_monitor_thread(host, monitor_start_wait);
         !started)

@@ -65,8 +65,13 @@ SystemBackends system_backends();
 // detached thread; where the system keeps them itself (Windows), starts nothing: they are read
 // at each call. False when no thread could be created. `wait_for_first_attempt` lets a tool see
 // every notification sent after the start.
-bool start_system_notification_monitor(NotificationStore& store,
+// The monitor records in `notifications.access` whether the system lets it watch.
+bool start_system_notification_monitor(NotificationListener& notifications,
                                        std::chrono::milliseconds wait_for_first_attempt);
+
+// The answer of `get_notification_access`: what the monitor learnt (Linux), or the user's
+// choice as the system tells it now (Windows).
+NotificationAccess read_notification_access(NotificationListener& notifications);
 
 // The answer of `fetch_latest_notification`: from the store the monitor fills, or from the
 // system's own notifications as they are at this call.

@@ -64,11 +64,16 @@ SystemBackends system_backends() {
   return backends;
 }
 
-bool start_system_notification_monitor(NotificationStore& store,
+bool start_system_notification_monitor(NotificationListener& notifications,
                                        std::chrono::milliseconds wait_for_first_attempt) {
   NotificationMonitorOptions options;
   options.wait_for_first_attempt = wait_for_first_attempt;
-  return start_dbus_notification_monitor(store, options);
+  options.access = &notifications.access;
+  return start_dbus_notification_monitor(notifications.store, options);
+}
+
+NotificationAccess read_notification_access(NotificationListener& notifications) {
+  return notifications.access.load();
 }
 
 std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications,

@@ -42,8 +42,14 @@ SystemBackends system_backends() {
 
 // The system keeps the toasts: nothing watches them between the island's calls, and the
 // listener is touched only when the island asks (only while its notifications are on).
-bool start_system_notification_monitor(NotificationStore&, std::chrono::milliseconds) {
+bool start_system_notification_monitor(NotificationListener&, std::chrono::milliseconds) {
   return true;
+}
+
+NotificationAccess read_notification_access(NotificationListener& notifications) {
+  NotificationAccess access = toast_access();
+  notifications.access = access;
+  return access;
 }
 
 std::optional<NotificationRecord> fetch_system_notification(NotificationListener& notifications,

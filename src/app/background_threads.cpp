@@ -39,8 +39,7 @@ Result<void> start_power_volume_watcher_thread(Host& host) {
 
 Result<void> start_notification_monitor_thread(Host& host,
                                                std::chrono::milliseconds wait_for_first_attempt) {
-  bool started =
-      start_system_notification_monitor(host.notifications.store, wait_for_first_attempt);
+  bool started = start_system_notification_monitor(host.notifications, wait_for_first_attempt);
   if (!started) return Error{"could not start the notification monitor thread"};
   return {};
 }

@@ -77,6 +77,11 @@ std::vector<Command> make_command_table(Host& host) {
          auto record = fetch_system_notification(host.notifications, host.language.current());
          return Answer::success(record ? notification_record_json(*record) : Json());
        }});
+  // Asked by the main panel, which says beside the notification switch when the system refuses.
+  table.push_back({"get_notification_access", {}, async, [&host](const Args&, const CallContext&) {
+                     return Answer::success(std::string(
+                         notification_access_name(read_notification_access(host.notifications))));
+                   }});
   table.push_back({"start_island_animation",
                    {{"startWidth", ArgType::Float64},
                     {"startHeight", ArgType::Float64},

@@ -196,6 +196,16 @@ TEST(CommandTable, FetchLatestNotificationAnswersFromTheHostsStore) {
 }
 #endif
 
+TEST(CommandTable, NotificationAccessIsWhatTheMonitorLearnt) {
+  HostFixture f;
+  for (auto [access, answer] : {std::pair{NotificationAccess::unknown, "unknown"},
+                                {NotificationAccess::allowed, "allowed"},
+                                {NotificationAccess::refused, "refused"}}) {
+    f.host.notifications.access = access;
+    EXPECT_EQ(f.call("get_notification_access", Json::object()).value, answer);
+  }
+}
+
 // The file work of set_language runs off the calling thread (the window thread in the program):
 // a slow configuration folder held every other call of the pages. Choices are used at once, in
 // their order, and the file ends with the last one; a save still waiting is replaced by a newer

@@ -126,7 +126,11 @@ std::vector<Facility> make_facility_table(DesktopShell& shell, const Autostart& 
       }));
   table.push_back(now("window_docking_monitor", [&shell](const Args&, const CallContext&) {
     const std::vector<MonitorArea> monitors = shell.monitors();
-    std::optional<std::size_t> docking = docking_monitor(monitor_rects(monitors));
+    // The island's own monitor, whichever window asks.
+    std::optional<ScreenRect> island = shell.has_window(window_labels::island)
+                                           ? shell.placed_frame(window_labels::island)
+                                           : std::nullopt;
+    std::optional<std::size_t> docking = docking_monitor(island, monitor_rects(monitors));
     return Answer::success(docking ? monitor_json(monitors[*docking]) : Json(nullptr));
   }));
   table.push_back(on_window(

@@ -74,26 +74,36 @@ TEST_F(ShellFacilitiesTest, WindowOperationsTargetTheCallerOrTheNamedWindow) {
   EXPECT_EQ(call("window_list"), R"(ok ["main"])");
 }
 
-TEST_F(ShellFacilitiesTest, DockingMonitorIsThePrimaryWhateverWindowAsks) {
+TEST_F(ShellFacilitiesTest, DockingMonitorIsTheIslandsOwnWhateverWindowAsks) {
+  const std::vector<MonitorArea> two = {{0, 0, 1920, 1080, 1, false},
+                                        {1920, -200, 2560, 1440, 2, true}};
+  const char* first = R"(ok {"x":0,"y":0,"width":1920,"height":1080,"scale":1})";
+  const char* second = R"(ok {"x":1920,"y":-200,"width":2560,"height":1440,"scale":2})";
   struct Case {
     const char* name;
     std::vector<MonitorArea> monitors;
+    std::optional<LogicalPoint> island_at;  // moved there by the program; nothing: never moved
     const char* answer;
   };
   const std::vector<Case> cases = {
       {"one monitor",
        {{0, 0, 1280, 800, 1, true}},
+       std::nullopt,
        R"(ok {"x":0,"y":0,"width":1280,"height":800,"scale":1})"},
-      {"primary second",
-       {{0, 0, 1920, 1080, 1, false}, {1920, -200, 2560, 1440, 2, true}},
-       R"(ok {"x":1920,"y":-200,"width":2560,"height":1440,"scale":2})"},
+      {"not placed yet: the primary", two, std::nullopt, second},
+      {"on the other monitor", two, LogicalPoint{100, 100}, first},
+      {"on the primary", two, LogicalPoint{2500, 100}, second},
+      {"on no monitor: the primary", two, LogicalPoint{-5000, 100}, second},
       {"none marked",
        {{-1920, 0, 1920, 1080, 1, false}, {0, 0, 1280, 800, 1, false}},
+       std::nullopt,
        R"(ok {"x":-1920,"y":0,"width":1920,"height":1080,"scale":1})"},
-      {"no monitor", {}, "ok null"},
+      {"no monitor", {}, LogicalPoint{0, 0}, "ok null"},
   };
   for (const Case& c : cases) {
     shell_.monitor_list = c.monitors;
+    shell_.windows["widget"].placed = false;
+    if (c.island_at) shell_.move("widget", *c.island_at);
     EXPECT_EQ(call("window_docking_monitor"), c.answer) << c.name;
     EXPECT_EQ(call("window_docking_monitor", Json::object(), "main"), c.answer) << c.name;
   }

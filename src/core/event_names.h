@@ -15,10 +15,13 @@ inline constexpr std::string_view monitors_changed = "monitors-changed";
 inline constexpr std::array<std::string_view, 4> host_events{island_resize, system_event,
                                                              battery_event, monitors_changed};
 
+// The island's "打开设置": the main panel shows itself.
+inline constexpr std::string_view open_settings_panel = "open-settings-panel";
+
 inline constexpr std::array<std::string_view, 11> page_events{
     "control-island-opacity", "control-island-theme",      "control-music-ctl",
     "control-hardware-mon",   "control-msg-mode",          "control-rotation-mode",
     "control-pin-taskbar",    "control-island-visibility", "island-status-sync",
-    "open-settings-panel",    "control-language"};
+    open_settings_panel,      "control-language"};
 
 }  // namespace twl::event_names

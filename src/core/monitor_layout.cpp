@@ -20,10 +20,18 @@ std::int64_t slide_into(std::int64_t start, std::int64_t length, std::int64_t lo
   return std::max(low, std::min(start, high - length));
 }
 
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 }  // namespace
 
-std::optional<std::size_t> docking_monitor(std::span<const MonitorRect> monitors) {
+std::optional<std::size_t> docking_monitor(const std::optional<ScreenRect>& island,
+                                           std::span<const MonitorRect> monitors) {
   if (monitors.empty()) return std::nullopt;
+  if (island && std::ranges::any_of(
+                    monitors, [&](const MonitorRect& m) { return overlaps(m.area, *island); }))
+    return monitor_of_rect(*island, monitors);
   auto primary = std::ranges::find_if(monitors, &MonitorRect::primary);
   return primary == monitors.end() ? 0 : static_cast<std::size_t>(primary - monitors.begin());
 }

@@ -17,9 +17,12 @@ struct MonitorRect {
   bool operator==(const MonitorRect&) const = default;
 };
 
-// The monitor the island docks on: the primary, or the first when none is marked. Nothing for
-// an empty list.
-std::optional<std::size_t> docking_monitor(std::span<const MonitorRect> monitors);
+// The monitor the island docks on: the one it is on (sharing the largest area with it), so that
+// docking never takes it away from the monitor the user put it on. When it is on none (not yet
+// placed: `island` empty; or its monitor just left) the primary, or the first when none is
+// marked. Nothing for an empty list.
+std::optional<std::size_t> docking_monitor(const std::optional<ScreenRect>& island,
+                                           std::span<const MonitorRect> monitors);
 
 // The monitor the island is on: the one sharing the largest area with it, else the closest.
 std::optional<std::size_t> monitor_of_rect(const ScreenRect& window,

@@ -11,21 +11,43 @@ constexpr ScreenRect left{0, 0, 1920, 1080};
 constexpr ScreenRect right{1920, 0, 3840, 1080};
 constexpr ScreenRect above_left{-1280, -1024, 0, 0};
 
-TEST(DockingMonitor, IsThePrimaryElseTheFirst) {
+TEST(DockingMonitor, IsTheIslandsOwnElseThePrimaryElseTheFirst) {
   struct Case {
     const char* name;
+    std::optional<ScreenRect> island;
     std::vector<MonitorRect> monitors;
     std::optional<std::size_t> expected;
   };
+  const std::vector<MonitorRect> both = {{left, true}, {right, false}};
   const std::vector<Case> cases = {
-      {"no monitor", {}, std::nullopt},
-      {"one monitor, not marked", {{left, false}}, 0},
-      {"none marked", {{right, false}, {left, false}}, 0},
-      {"second is primary", {{left, false}, {right, true}}, 1},
-      {"primary left of the origin", {{left, false}, {above_left, true}}, 1},
-      {"two marked: the first of them", {{left, false}, {right, true}, {above_left, true}}, 1},
+      {"no monitor", std::nullopt, {}, std::nullopt},
+      {"no monitor, an island", ScreenRect{885, 12, 1035, 46}, {}, std::nullopt},
+      // Not placed yet: the primary.
+      {"one monitor, not marked", std::nullopt, {{left, false}}, 0},
+      {"none marked", std::nullopt, {{right, false}, {left, false}}, 0},
+      {"second is primary", std::nullopt, {{left, false}, {right, true}}, 1},
+      {"primary left of the origin", std::nullopt, {{left, false}, {above_left, true}}, 1},
+      {"two marked: the first of them",
+       std::nullopt,
+       {{left, false}, {right, true}, {above_left, true}},
+       1},
+      // Placed: the monitor it is on, primary or not.
+      {"on the second monitor", ScreenRect{2500, 300, 2650, 334}, both, 1},
+      {"on the primary", ScreenRect{885, 12, 1035, 46}, both, 0},
+      {"across two, more on the second", ScreenRect{1890, 40, 2040, 74}, both, 1},
+      {"across two, more on the primary", ScreenRect{1800, 40, 1950, 74}, both, 0},
+      {"on a monitor above and left", ScreenRect{-700, -500, -550, -466},
+       std::vector<MonitorRect>{{left, true}, {above_left, false}}, 1},
+      // On none: its monitor just left.
+      {"its monitor left", ScreenRect{2500, 300, 2650, 334}, {{left, true}}, 0},
+      {"off every monitor, the primary second",
+       ScreenRect{5000, 0, 5150, 34},
+       {{left, false}, {right, true}},
+       1},
+      {"touching the edge only", ScreenRect{1920, 0, 2070, 34}, {{left, true}}, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(docking_monitor(c.monitors), c.expected) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(docking_monitor(c.island, c.monitors), c.expected) << c.name;
 }
 
 TEST(KeepOnAMonitor, StaysWhollyOnOneMonitorOrMovesTheLeastOntoTheNearest) {

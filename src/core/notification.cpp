@@ -70,4 +70,16 @@ std::vector<NotificationItem> NotificationStore::items() const {
   return {items_.begin(), items_.end()};
 }
 
+std::string_view notification_access_name(NotificationAccess access) {
+  switch (access) {
+    case NotificationAccess::allowed:
+      return "allowed";
+    case NotificationAccess::refused:
+      return "refused";
+    case NotificationAccess::unknown:
+      break;
+  }
+  return "unknown";
+}
+
 }  // namespace twl

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json.h"
@@ -82,10 +83,20 @@ class NotificationStore {
   std::deque<NotificationItem> items_;
 };
 
-// What `fetch_latest_notification` works on: the memory and the store, one per process.
+// Whether the system lets the island read other programs' notifications: not known (not asked
+// yet, or no answer), allowed, or refused (the user's privacy choice, the bus's policy). A
+// refusal leaves the island silently empty unless the user is told.
+enum class NotificationAccess { unknown, allowed, refused };
+
+// "unknown", "allowed" or "refused": the answer of `get_notification_access`.
+std::string_view notification_access_name(NotificationAccess access);
+
+// What `fetch_latest_notification` works on: the memory and the store, one per process, and
+// what the listener last learnt of its access (written by its thread, read by the commands).
 struct NotificationListener {
   NotificationMemory memory;
   NotificationStore store;
+  std::atomic<NotificationAccess> access{NotificationAccess::unknown};
 };
 
 }  // namespace twl

@@ -13,11 +13,13 @@ namespace twl {
 
 // When a window's page starts loading. With no `after_shown`, at once; otherwise at the first
 // of: this window shown; `delay` after the window `after_shown` is first shown; `fallback` after
-// that window's page has loaded (an island that starts silent is never shown).
+// that window's page has loaded (an island that starts silent is never shown); the page event
+// `starting_event` sent (the user asked for this window: its page must answer).
 struct PageStart {
   std::string_view after_shown;
   std::chrono::milliseconds delay{0};
   std::chrono::milliseconds fallback{0};
+  std::string_view starting_event;
 };
 
 struct WindowStart {

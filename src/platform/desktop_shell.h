@@ -12,6 +12,7 @@
 
 #include "core/bridge_router.h"
 #include "core/developer_switches.h"
+#include "core/island_window.h"
 #include "core/result.h"
 #include "core/shell_facilities.h"
 #include "core/shell_texts.h"
@@ -64,6 +65,9 @@ class DesktopShell : public WindowRegistry {
   virtual void set_above(std::string_view label, bool above) = 0;
   virtual int scale(std::string_view label) = 0;
   virtual std::optional<MonitorArea> monitor_of(std::string_view label) = 0;
+  // The window's outer rectangle, physical pixels, once the program has moved it; nothing
+  // before (where the system put a new window says nothing of where the user wants it).
+  virtual std::optional<ScreenRect> placed_frame(std::string_view label) = 0;
   // Every monitor, physical pixels, in the system's order; empty when none can be read.
   virtual std::vector<MonitorArea> monitors() = 0;
   // Called on the UI thread after monitors were added, removed, moved, rescaled or the primary

@@ -64,6 +64,7 @@
     say('panel-speeds', `${text('.upload-text')} / ${text('.download-text')}`)
     say('stats', localStorage.getItem('twl_traffic_stats') ?? 'none')
     say('at-settings-button', centre('.island-settings-btn'))
+    say('island-settings-open', $('.island-settings-btn')?.getAttribute('aria-pressed') ?? '-')
     say('at-stats-button', centre('.stats-toggle'))
     say('card', $('.stats-card') ? 'stats' : $('.settings-card') ? 'settings' : '-')
     say('total-down', $('.box-down') ? `${text('.box-down .box-value')} ${text('.box-down .box-unit')}` : '-')
@@ -92,8 +93,12 @@
   }
 
   // A host event of the developer session stands in for the panel's language setting: the choice
-  // kept in the panel's store, as the panel keeps it, and given to the host.
-  if (!widget) {
+  // kept in the panel's store, as the panel keeps it, and given to the host. Listened to once the
+  // page is up: the page's own first listener is what tells the bridge the page has started.
+  let listening = false
+  const listenForLanguage = () => {
+    if (listening || !document.querySelector('#app > *')) return
+    listening = true
     window.__TWL__.listen('test-set-language', ({ choice }) => {
       localStorage.setItem('twl_language', choice)
       window.__TWL__.invoke('set_language', { choice }).then(
@@ -103,5 +108,5 @@
     })
   }
 
-  setInterval(widget ? island : panel, 100)
+  setInterval(widget ? island : () => (listenForLanguage(), panel()), 100)
 })()

@@ -3,8 +3,9 @@
 # device pixels at the top centre. In a Wayland session with two outputs (Weston's X11 backend in
 # Xvfb, the program on its XWayland, which shows them as two RandR monitors) the island docks at
 # the top centre of the primary output, a full-screen window on the other output leaves it on top
-# while one on its own output does not, a drag takes it to the second output, and removing that
-# output (closing its window) brings it back onto the first. TWL_SHOT_DIR=folder keeps the
+# while one on its own output does not, a drag takes it to the second output, where "重置位置"
+# docks it at that output's top centre, and removing that output (closing its window) docks it
+# again at the top centre of the first. TWL_SHOT_DIR=folder keeps the
 # screenshots.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -146,10 +147,29 @@ for step in $(seq 20); do xdotool mousemove $((900 + step * 80)) $((28 + step * 
 xdotool mouseup 1
 on_second() { [ "$(geometry "$widget" | cut -d' ' -f1)" -ge 1920 ]; }
 check "a drag takes the island onto the second output" wait_for 5 on_second
-read -r _ dragged_y _ <<<"$(geometry "$widget")"
+# "重置位置" (the menu's third item) docks it at the top centre of the output it is on.
+point_at_island() {
+  local x y w h
+  read -r x y w h <<<"$(geometry "$widget")"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2))
+}
+point_at_island
+xdotool click 3
+check "the island's menu on the second output" wait_for 15 popup_menu_shown
+xdotool key Down Down Down Return
+top_centre_of_second() {  # centred on x = 1920 + 1920 / 2, 12 px down, whatever its size
+  local x y w h
+  read -r x y w h <<<"$(geometry "$widget")"
+  [ "$y" = 12 ] && [ $((2 * x + w - 5760)) -ge -1 ] && [ $((2 * x + w - 5760)) -le 1 ]
+}
+check "reset position: the top centre of the second output" wait_for 10 top_centre_of_second
+# Its message "已重置位置" grows the island for a while; a drag waits for it to end.
+check "  at rest there after its message" wait_for 15 at "2805 12 150 34"
 DISPLAY=:$outer python3 "$here/close_x11_window.py" "${outputs[1]}"
 check "one monitor left" wait_for 10 output_is 1 monitor_count
-check "the island moved onto the remaining output" wait_for 10 at "1770 $dragged_y 150 34"
+# Docked again by the reset: it docks again on the monitor it now sits on.
+check "the docked island docks again at the remaining output's top centre" \
+  wait_for 10 at "885 12 150 34"
 check "the program lives on" kill -0 "$program_pid"
 check "main panel still shown" is_viewable "$main"
 finish

@@ -17,6 +17,7 @@ class FakeDesktopShell final : public DesktopShell {
     int scale = 1;
     LogicalSize size{0, 0};
     LogicalPoint at{0, 0};
+    bool placed = false;
   };
 
   std::map<std::string, Window, std::less<>> windows;
@@ -58,6 +59,12 @@ class FakeDesktopShell final : public DesktopShell {
     int s = at(label).scale;
     return MonitorArea{0, 0, screen.width * s, screen.height * s, s};
   }
+  std::optional<ScreenRect> placed_frame(std::string_view label) override {
+    const Window& w = at(label);
+    if (!w.placed) return std::nullopt;
+    return ScreenRect{w.at.x * w.scale, w.at.y * w.scale, (w.at.x + w.size.width) * w.scale,
+                      (w.at.y + w.size.height) * w.scale};
+  }
   std::vector<MonitorArea> monitors() override { return monitor_list; }
   void set_monitors_changed_handler(std::function<void()> handler) override {
     monitors_changed = std::move(handler);
@@ -70,6 +77,7 @@ class FakeDesktopShell final : public DesktopShell {
   }
   void move(std::string_view label, LogicalPoint p) override {
     at(label).at = p;
+    at(label).placed = true;
     record("move", label, " " + std::to_string(p.x) + "," + std::to_string(p.y));
   }
   void start_drag(std::string_view label) override { record("drag", label); }

@@ -35,6 +35,11 @@ const panelViews = {
     await p.page.locator('.island-settings-btn').click()
     await p.run(100)
   },
+  'island settings, notification access refused': async (p) => {
+    await p.handle('get_notification_access', () => 'refused')
+    await p.page.locator('.island-settings-btn').click()
+    await p.run(100)
+  },
   dialog: async (p) => {
     await p.page.locator('.update-link').click()
     await p.page.waitForSelector('.modal')

@@ -22,6 +22,7 @@ export function installFakeHost(config) {
     restore_store: () => ({}),
     keep_store: () => null,
     fetch_latest_notification: () => null,
+    get_notification_access: () => config.notificationAccess ?? 'allowed',
     start_island_animation: () => null,
     force_window_topmost: () => null,
     is_widget_visible: () => true,

@@ -87,11 +87,15 @@ std::string session_bus_address() {
 
 enum class WatchEnd { dropped, failed, unsupported };
 
+void tell_access(std::atomic<NotificationAccess>* access, NotificationAccess now) {
+  if (access) access->store(now);
+}
+
 // One connection: watch until the bus drops it.
-WatchEnd watch_once(NotificationStore& store, const std::string& configured_address,
+WatchEnd watch_once(NotificationStore& store, const NotificationMonitorOptions& options,
                     FirstAttempt& first, bool& said_failure, bool& said_unsupported) {
   GError* error = nullptr;
-  std::string address = configured_address;
+  std::string address = options.bus_address;
   if (address.empty()) address = session_bus_address();
   if (address.empty()) {
     say_once(said_failure, "no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
@@ -121,6 +125,7 @@ WatchEnd watch_once(NotificationStore& store, const std::string& configured_addr
   WatchEnd end = WatchEnd::dropped;
   if (reply) {
     g_variant_unref(reply);
+    tell_access(options.access, NotificationAccess::allowed);
     first.end();
     if (!g_dbus_connection_is_closed(connection)) g_main_loop_run(loop);
   } else {
@@ -130,6 +135,7 @@ WatchEnd watch_once(NotificationStore& store, const std::string& configured_addr
     std::string why = message_of(error);
     if (refused) {
       say_once(said_unsupported, "the session bus does not allow monitoring (" + why + ")");
+      tell_access(options.access, NotificationAccess::refused);
       end = WatchEnd::unsupported;
     } else {
       // Retried in a moment, usually with success: nothing to tell the user yet.
@@ -151,7 +157,7 @@ void run_monitor(NotificationStore& store, const NotificationMonitorOptions& opt
   bool said_failure = false;
   bool said_unsupported = false;
   for (;;) {
-    WatchEnd end = watch_once(store, options.bus_address, first, said_failure, said_unsupported);
+    WatchEnd end = watch_once(store, options, first, said_failure, said_unsupported);
     first.end();
     if (end == WatchEnd::unsupported) break;
     // A bus that has just dropped the monitor is often back at once; a failed one is not.

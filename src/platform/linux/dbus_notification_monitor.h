@@ -3,6 +3,7 @@
 // org.freedesktop.Notifications.Notify call, whether or not a notification daemon runs. It
 // watches on a connection of its own and never owns the notifications name, so the desktop's
 // own daemon keeps receiving every notification.
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -28,11 +29,13 @@ struct NotificationMonitorOptions {
   std::chrono::milliseconds reconnect_delay = std::chrono::seconds(2);
   // How long the start waits for the first attempt to watch to end (watching, or failed).
   std::chrono::milliseconds wait_for_first_attempt{0};
+  // Told whether the bus lets the monitor watch, when it answers; may be null.
+  std::atomic<NotificationAccess>* access = nullptr;
 };
 
 // Starts the monitor on a detached thread that runs until the process ends; it connects again
 // when the bus drops it. A bus that refuses monitoring leaves the store empty and says so once
-// on standard error. False when no thread could be created.
+// on standard error, and in `options.access`. False when no thread could be created.
 bool start_dbus_notification_monitor(NotificationStore& store,
                                      const NotificationMonitorOptions& options = {});
 

@@ -4,6 +4,13 @@
   'use strict';
   const port = typeof TWL_PORT === 'undefined' ? window.webkit.messageHandlers.twl : TWL_PORT;
   const listeners = new Map();
+  // Events that come before the page listens to anything: the page is still setting itself up
+  // (its script loads after the document, and its start waits for the host). They wait until its
+  // first listener, and a moment more, so that the listeners its start adds in the same turn hear
+  // them too; later events go at once. A page that never listens keeps only the newest.
+  const earlyLimit = 256;
+  let early = [];
+  let earlyFlushing = false;
 
   // The host answers with the text of {ok, value} or {ok: false, error}. Anything else is no
   // answer: the engine settles a message the host never answered (it ended first) with nothing.
@@ -37,6 +44,14 @@
     post({ kind: 'invoke', name: String(name), args: args === undefined ? {} : args });
 
   const listen = (event, handler) => {
+    if (early !== null && !earlyFlushing) {
+      earlyFlushing = true;
+      Promise.resolve().then(() => {
+        const kept = early;
+        early = null;
+        for (const [name, payload] of kept) dispatch(name, payload);
+      });
+    }
     const name = String(event);
     if (!listeners.has(name)) listeners.set(name, new Set());
     const entry = (payload) => handler(payload);
@@ -51,7 +66,7 @@
     post({ kind: 'emit', event: String(event), payload: payload === undefined ? null : payload })
       .then(() => undefined);
 
-  const deliver = (event, payload) => {
+  const dispatch = (event, payload) => {
     const set = listeners.get(event);
     if (!set) return;
     for (const handler of [...set]) {
@@ -61,6 +76,12 @@
         console.error(error);
       }
     }
+  };
+
+  const deliver = (event, payload) => {
+    if (early === null) return dispatch(event, payload);
+    if (early.length === earlyLimit) early.shift();
+    early.push([event, payload]);
   };
 
   Object.defineProperty(window, '__TWL__', {

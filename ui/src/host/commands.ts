@@ -35,6 +35,9 @@ export const restoreStore = (store?: string) => invoke<Record<string, string>>('
 export const keepStore = (store: string) => invoke<null>('keep_store', { store })
 export const setTargetPlayer = (player: string) => invoke<null>('set_target_player', { player })
 export const fetchLatestNotification = () => invoke<NotificationInfo | null>('fetch_latest_notification')
+/** Whether the system lets the island read other programs' notifications. */
+export type NotificationAccess = 'unknown' | 'allowed' | 'refused'
+export const getNotificationAccess = () => invoke<NotificationAccess>('get_notification_access')
 export const startIslandAnimation = (args: {
   startWidth: number
   startHeight: number

@@ -1,7 +1,7 @@
 import { nextTick } from 'vue'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { KEYS } from '../store/settings'
-import { createIsland, LATENCY_POLL_MS } from './island'
+import { createIsland, LATENCY_POLL_MS, MUSIC_POLL_MS } from './island'
 import { withFakeClock, zh } from './testFixture'
 import { countListeners, scriptedHost } from '../test-support/scriptedHost'
 import { stubLocalStorage } from '../test-support/memoryStorage'
@@ -77,6 +77,25 @@ describe('island teardown', () => {
     expect(page.listening()).toBe(0)
     expect(page.domListeners.size).toBe(0)
     expect(vi.getTimerCount()).toBe(0)
+  })
+})
+
+describe('the stored player', () => {
+  withFakeClock()
+
+  it.each<[string, Record<string, string>, string]>([
+    ['a stored player', { ...BUSY, [KEYS.targetPlayer]: 'spotify' }, 'spotify'],
+    ['nothing stored: the default', BUSY, 'netease'],
+  ])('%s reaches the host before the first music poll', async (_, settings, player) => {
+    const page = fakePage(settings)
+    const island = createIsland(zh)
+    void island.start()
+    await vi.advanceTimersByTimeAsync(2 * MUSIC_POLL_MS + 100)
+    const told = page.commands.indexOf('set_target_player')
+    expect(told).toBeGreaterThanOrEqual(0)
+    expect(page.args[told]).toEqual({ player })
+    expect(told).toBeLessThan(page.commands.indexOf('fetch_netease_music_info'))
+    island.stop()
   })
 })
 

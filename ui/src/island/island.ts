@@ -4,7 +4,7 @@ import { useEventListener, useHostEvent } from '../shared/listeners'
 import { type InScope, useInScope } from '../shared/scope'
 import { useTimers } from '../shared/timers'
 import { boolMember, EVENTS, HOST_EVENTS } from '../store/events'
-import { hasKey, KEYS, writeBool } from '../store/settings'
+import { hasKey, KEYS, readTargetPlayer, writeBool } from '../store/settings'
 import { dockTaskbar, dockTopCentre } from './docking'
 import { batteryToast } from './messageQueue'
 import type { Translate } from './phrase'
@@ -178,8 +178,13 @@ function setUpIsland(inScope: InScope, t: Translate) {
     await (s.pinned ? dockBottom() : dockTop())
     if (!visibility.state.silent) await visibility.show()
     // The island may have been dropped while it docked: then nothing more starts.
+    await inScope(tellStoredPlayer)
     inScope(startAfterDocking)
   }
+
+  // The host follows the stored player from the first music poll on, also while the panel's page
+  // (which tells it too) still waits after a start at logon. A refusal leaves the host's own.
+  const tellStoredPlayer = () => commands.setTargetPlayer(readTargetPlayer()).catch(() => {})
 
   function startAfterDocking() {
     on(EVENTS.hardwareMon, (p) => {

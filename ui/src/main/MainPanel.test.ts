@@ -101,6 +101,18 @@ describe('panel teardown', () => {
     expect(vi.getTimerCount()).toBe(0)
   })
 
+  it('listens to "打开设置" in the turn it mounts, before the host has answered', async () => {
+    // A panel started by that very event (after a start at logon) hears it in that turn.
+    const page = fakePage()
+    const panel = mountPanel()
+    expect(page.listensTo('open-settings-panel')).toBe(true)
+    page.fire('open-settings-panel', null)
+    await vi.advanceTimersByTimeAsync(0)
+    expect(page.commands).toEqual(expect.arrayContaining(['window_show', 'window_restore', 'window_set_focus']))
+    expect(panel.root.querySelector('.island-settings-btn')?.getAttribute('aria-pressed')).toBe('true')
+    panel.unmount()
+  })
+
   it('a panel unmounted while it starts starts nothing afterwards', async () => {
     const page = fakePage()
     mountPanel().unmount()

@@ -133,16 +133,16 @@ export function usePanel() {
 
   // Each step after an await runs in the panel's scope, and not at all once the panel is gone.
   async function start() {
+    // In the turn the page starts: the island's "打开设置" may be what started this page (after a
+    // start at logon), and its event then waits for the page's first listeners.
+    useHostEvent(EVENTS.openSettingsPanel, () => void bringToFront())
     // The host learns what the store says; the island reads the store itself, so a refused
     // player is nothing to report.
     await Promise.all([commands.setTargetPlayer(rules.s.targetPlayer).catch(() => {}), language.tellHost()])
     if (!inScope(startWatching)) return
     await inScope(autostart.load)
     await inScope(loadVersion)
-    await inScope(() => {
-      useHostEvent(EVENTS.openSettingsPanel, () => void bringToFront())
-      return island.start()
-    })
+    await inScope(() => island.start())
   }
 
   return {

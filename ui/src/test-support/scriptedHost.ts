@@ -8,12 +8,14 @@ export type HostScript = (name: string, n: number) => unknown
 /** A host object for window.__TWL__ with the page's `label`. */
 export function scriptedHost(label: string, answer: HostScript) {
   const commands: string[] = []
+  const args: unknown[] = []
   const hostListeners = new Map<string, Set<(payload: unknown) => void>>()
   const asked = new Map<string, number>()
   const host = {
     label,
-    async invoke(name: string) {
+    async invoke(name: string, a?: unknown) {
       commands.push(name)
+      args.push(a)
       const n = asked.get(name) ?? 0
       asked.set(name, n + 1)
       return answer(name, n) ?? null
@@ -29,7 +31,9 @@ export function scriptedHost(label: string, answer: HostScript) {
   const listening = () => [...hostListeners.values()].reduce((n, set) => n + set.size, 0)
   /** Delivers a host event to every listener on it. */
   const fire = (event: string, payload: unknown) => hostListeners.get(event)?.forEach((h) => h(payload))
-  return { host, commands, listening, fire }
+  /** Someone listens to `event`. */
+  const listensTo = (event: string) => (hostListeners.get(event)?.size ?? 0) > 0
+  return { host, commands, args, listening, fire, listensTo }
 }
 
 /** Keeps in `live` a "name:type" entry for each listener added to `target` until it is removed. */

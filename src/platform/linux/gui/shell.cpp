@@ -127,6 +127,33 @@ void on_other_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event == WEBKIT_LOAD_FINISHED) load_waiting_page_after(w, w->start.fallback);
 }
 
+void run_delivery(WebKitWebView* view, std::string_view event, std::string_view payload_json) {
+  std::string script = "window.__TWL_DELIVER__ && window.__TWL_DELIVER__(" +
+                       encode_json(Json(event)) + ", " + std::string(payload_json) + ");";
+  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+}
+
+// A page has no bridge before it loads: its events wait for it (PageEventQueue).
+void on_own_page_load(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* w = static_cast<ShellWindow*>(data);
+  if (event == WEBKIT_LOAD_STARTED) w->events.loading();
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  for (const PageEvent& kept : w->events.loaded()) run_delivery(view, kept.name, kept.payload_json);
+}
+
+// The benchmark's yardstick: a bare message echo in the same view as the bridge.
+void add_bench_echo(WebKitUserContentManager* content) {
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "echo", nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::echo",
+                   G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
+                                  WebKitScriptMessageReply* reply, gpointer) -> gboolean {
+                     webkit_script_message_reply_return_value(reply, value);
+                     return TRUE;
+                   }),
+                   nullptr);
+}
+
 struct ScriptMessageTarget {
   GtkShell* shell;
   ShellWindow* window;
@@ -216,9 +243,18 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
   }
   ShellWindow& w = windows_.emplace_back();
   w.label = std::string(row.label);
-  Result<std::string> source = bridge_source(row.label);
-  if (!source) return source.error();
+  Result<WebKitUserContentManager*> content = bridge_content(w);
+  if (!content) return content.error();
+  if (Result<void> made = create_view(w, *content); !made) return made;
+  create_toplevel(w, row);
+  follow_toplevel(w, row.on_close);
+  start_page(w, row, start);
+  return {};
+}
 
+Result<WebKitUserContentManager*> GtkShell::bridge_content(ShellWindow& w) {
+  Result<std::string> source = bridge_source(w.label);
+  if (!source) return source.error();
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, "twl",
                                                                               nullptr)) {
@@ -231,24 +267,16 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
       content, "script-message-with-reply-received::twl", G_CALLBACK(on_script_message), target,
       +[](gpointer data, GClosure*) { delete static_cast<ScriptMessageTarget*>(data); },
       GConnectFlags{});
-  if (switches_.bench_echo) {
-    // The benchmark's yardstick: a bare message echo in the same view as the bridge.
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, "echo",
-                                                                           nullptr);
-    g_signal_connect(content, "script-message-with-reply-received::echo",
-                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value,
-                                    WebKitScriptMessageReply* reply, gpointer) -> gboolean {
-                       webkit_script_message_reply_return_value(reply, value);
-                       return TRUE;
-                     }),
-                     nullptr);
-  }
+  if (switches_.bench_echo) add_bench_echo(content);
   WebKitUserScript* script =
       webkit_user_script_new(source->c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
+  return content;
+}
 
+Result<void> GtkShell::create_view(ShellWindow& w, WebKitUserContentManager* content) {
   // Later views are related to the first so that all share one web process.
   auto* object = static_cast<GObject*>(
       first_view_ ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", first_view_,
@@ -262,7 +290,11 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
   g_signal_connect(w.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(w.view, "context-menu", G_CALLBACK(on_context_menu),
                    GINT_TO_POINTER(switches_.console));
+  g_signal_connect(w.view, "load-changed", G_CALLBACK(on_own_page_load), &w);
+  return {};
+}
 
+void GtkShell::create_toplevel(ShellWindow& w, const WindowRow& row) {
   // A Wayland compositor places a managed X11 window itself and ignores its later moves (Weston
   // does): there the floating frameless window is override-redirect, placed and kept above by
   // this program alone; GTK makes that window so from its creation, as the compositor expects.
@@ -285,15 +317,6 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(w.view, &clear);
   }
-  // A window that a close request destroyed could never be shown again in this run.
-  g_signal_connect(window, "delete-event",
-                   G_CALLBACK(row.on_close == OnClose::Hide ? on_delete_hides : on_delete_ignored),
-                   nullptr);
-  g_signal_connect(window, "realize", G_CALLBACK(on_realize), &w);
-  g_signal_connect(window, "show", G_CALLBACK(on_show), &w);
-  g_signal_connect(window, "hide", G_CALLBACK(on_hide), &w);
-  g_signal_connect(window, "notify::scale-factor", G_CALLBACK(on_scale), &w);
-  g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &w);
   // Realized while hidden: native code and the setup step need the handle before it shows.
   gtk_widget_realize(window);
   if (!row.resizable && row.decorated) {
@@ -305,19 +328,35 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
   }
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(w.view));
   gtk_widget_show(GTK_WIDGET(w.view));
+}
 
+void GtkShell::follow_toplevel(ShellWindow& w, OnClose on_close) {
+  GtkWidget* window = GTK_WIDGET(w.window);
+  // A window that a close request destroyed could never be shown again in this run.
+  g_signal_connect(window, "delete-event",
+                   G_CALLBACK(on_close == OnClose::Hide ? on_delete_hides : on_delete_ignored),
+                   nullptr);
+  g_signal_connect(window, "realize", G_CALLBACK(on_realize), &w);
+  g_signal_connect(window, "show", G_CALLBACK(on_show), &w);
+  g_signal_connect(window, "hide", G_CALLBACK(on_hide), &w);
+  g_signal_connect(window, "notify::scale-factor", G_CALLBACK(on_scale), &w);
+  g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), &w);
+  // Realized before these were connected: the handle is read once now.
+  update_native(&w);
+}
+
+void GtkShell::start_page(ShellWindow& w, const WindowRow& row, const PageStart& start) {
   std::string uri = std::string(page_origin) + std::string(row.path);
   ShellWindow* other = start.after_shown.empty() ? nullptr : find(start.after_shown);
   if (!other || !other->view) {
     webkit_web_view_load_uri(w.view, uri.c_str());
-    return {};
+    return;
   }
   w.waiting_uri = std::move(uri);
   w.start = start;
-  g_signal_connect(window, "show", G_CALLBACK(on_shown_load_page), &w);
+  g_signal_connect(w.window, "show", G_CALLBACK(on_shown_load_page), &w);
   g_signal_connect(other->window, "show", G_CALLBACK(on_other_shown), &w);
   g_signal_connect(other->view, "load-changed", G_CALLBACK(on_other_loaded), &w);
-  return {};
 }
 
 ShellWindow* GtkShell::find(std::string_view label) {
@@ -379,6 +418,17 @@ std::optional<MonitorArea> GtkShell::monitor_of(std::string_view label) {
                      scale};
 }
 
+std::optional<ScreenRect> GtkShell::placed_frame(std::string_view label) {
+  ShellWindow* w = find(label);
+  if (!w || !w->placed) return std::nullopt;
+  // Where the window system last put it, or, while it is hidden, where it goes when shown.
+  int x = 0, y = 0, width = 0, height = 0;
+  gtk_window_get_position(w->window, &x, &y);
+  gtk_window_get_size(w->window, &width, &height);
+  const int s = gtk_widget_get_scale_factor(GTK_WIDGET(w->window));
+  return ScreenRect{x * s, y * s, (x + width) * s, (y + height) * s};
+}
+
 std::vector<MonitorArea> GtkShell::monitors() {
   return read_monitors(gdk_display_get_default());
 }
@@ -410,7 +460,10 @@ void GtkShell::resize(std::string_view label, LogicalSize size) {
 }
 
 void GtkShell::move(std::string_view label, LogicalPoint at) {
-  if (GtkWindow* w = window(label)) gtk_window_move(w, at.x, at.y);
+  ShellWindow* w = find(label);
+  if (!w) return;
+  w->placed = true;
+  gtk_window_move(w->window, at.x, at.y);
 }
 
 void GtkShell::start_drag(std::string_view label) {
@@ -486,12 +539,10 @@ bool GtkShell::is_visible(std::string_view label) {
 }
 
 void GtkShell::deliver(const std::string& event, const std::string& payload_json) {
-  std::string script = "window.__TWL_DELIVER__ && window.__TWL_DELIVER__(" +
-                       encode_json(Json(event)) + ", " + payload_json + ");";
   for (auto& w : windows_) {
     if (!w.view) continue;
-    webkit_web_view_evaluate_javascript(w.view, script.c_str(), -1, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr);
+    if (starts_held_page(w.start, event)) load_waiting_page(&w);
+    if (w.events.accept(event, payload_json)) run_delivery(w.view, event, payload_json);
   }
 }
 

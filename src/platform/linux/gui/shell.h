@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/developer_switches.h"
+#include "core/page_event_queue.h"
 #include "platform/desktop_shell.h"
 #include "platform/linux/gui/monitor_watch.h"
 
@@ -25,9 +26,13 @@ struct ShellWindow {
   std::atomic<NativeWindow> xid{0};
   std::atomic<double> scale{1.0};
   std::atomic<bool> visible{false};
+  // Moved by the program at least once (GTK thread).
+  bool placed = false;
   // A page held back until its start (PageStart); empty once it loads.
   std::string waiting_uri;
   PageStart start;
+  // Events for the page, kept while it has not loaded. GTK thread only.
+  PageEventQueue events;
 };
 
 class GtkShell final : public DesktopShell {
@@ -53,6 +58,7 @@ class GtkShell final : public DesktopShell {
   void set_above(std::string_view label, bool above) override;
   int scale(std::string_view label) override;
   std::optional<MonitorArea> monitor_of(std::string_view label) override;
+  std::optional<ScreenRect> placed_frame(std::string_view label) override;
   std::vector<MonitorArea> monitors() override;
   void set_monitors_changed_handler(std::function<void()> handler) override;
   LogicalSize inner_size(std::string_view label) override;
@@ -75,6 +81,12 @@ class GtkShell final : public DesktopShell {
 
  private:
   Result<void> create_context();
+  // The steps of create_window_with_start, in their order.
+  Result<WebKitUserContentManager*> bridge_content(ShellWindow& w);
+  Result<void> create_view(ShellWindow& w, WebKitUserContentManager* content);
+  void create_toplevel(ShellWindow& w, const WindowRow& row);
+  void follow_toplevel(ShellWindow& w, OnClose on_close);
+  void start_page(ShellWindow& w, const WindowRow& row, const PageStart& start);
   ShellWindow* find(std::string_view label);
   GtkWindow* window(std::string_view label);
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
@@ -85,7 +97,11 @@ class GtkShell final : public DesktopShell {
   WebKitWebContext* context_ = nullptr;
   WebKitSettings* settings_ = nullptr;
   WebKitWebView* first_view_ = nullptr;
-  // Stable addresses: signal handlers hold them.
+  // Stable addresses: signal handlers hold them. The list is complete before any other thread
+  // reads it: every window is made on the GTK thread before the host publishes this registry
+  // (Host::attach_windows) and starts its threads, and none is added or removed afterwards. So
+  // the registry's readers on other threads walk it without a lock and touch only the atomic
+  // members.
   std::list<ShellWindow> windows_;
   std::unique_ptr<MonitorWatch> monitor_watch_;
   // The desktop is a Wayland session (the program still talks X11, through XWayland).

@@ -157,6 +157,8 @@ void Win32Shell::request_view(Win32ShellWindow& w) {
     if (!target->window) return;  // closed meanwhile: the view goes too
     target->view = std::move(view).value();
     target->view->fit_to_parent();
+    for (const PageEvent& kept : target->events.loaded())
+      target->view->deliver(kept.name, kept.payload_json);
   });
 }
 
@@ -222,6 +224,13 @@ std::optional<MonitorArea> Win32Shell::monitor_of(std::string_view label) {
                      r.bottom - r.top,
                      shell_scale_for_dpi(window_dpi(h)),
                      (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
+}
+
+std::optional<ScreenRect> Win32Shell::placed_frame(std::string_view label) {
+  Win32ShellWindow* w = find(label);
+  RECT r;
+  if (!w || !w->window || !w->placed || !GetWindowRect(w->window, &r)) return std::nullopt;
+  return screen_rect(r);
 }
 
 std::vector<MonitorArea> Win32Shell::monitors() {
@@ -290,8 +299,10 @@ void Win32Shell::resize(std::string_view label, LogicalSize size) {
 }
 
 void Win32Shell::move(std::string_view label, LogicalPoint at) {
-  HWND h = window(label);
+  Win32ShellWindow* w = find(label);
+  HWND h = w ? w->window : nullptr;
   if (!h) return;
+  w->placed = true;
   int s = shell_scale_for_dpi(window_dpi(h));
   SetWindowPos(h, nullptr, at.x * s, at.y * s, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -322,7 +333,7 @@ void Win32Shell::popup_menu(std::string_view label, const std::vector<MenuEntry>
 
 void Win32Shell::deliver(const std::string& event, const std::string& payload_json) {
   for (auto& w : windows_)
-    if (w.view) w.view->deliver(event, payload_json);
+    if (w.events.accept(event, payload_json) && w.view) w.view->deliver(event, payload_json);
 }
 
 Result<void> Win32Shell::open_uri(const std::string& uri) {

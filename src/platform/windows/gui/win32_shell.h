@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/developer_switches.h"
+#include "core/page_event_queue.h"
 #include "platform/desktop_shell.h"
 #include "platform/windows/gui/page_engine.h"
 #include "platform/windows/gui/ui_thread_queue.h"
@@ -37,9 +38,10 @@ struct Win32ShellWindow {
   Win32Shell* shell = nullptr;
   WindowRow row;
   HWND window = nullptr;  // null once destroyed
-  // Null until the engine has made it: events delivered before then are dropped, as a page
-  // still loading would drop them.
+  // Null until the engine has made it: events delivered before then are kept for it (the
+  // page's bridge keeps those that come before the page listens).
   std::unique_ptr<PageView> view;
+  PageEventQueue events;
   // Read by other threads through the registry; written on the UI thread.
   std::atomic<NativeWindow> native{0};
   std::atomic<unsigned> dpi{96};
@@ -48,6 +50,8 @@ struct Win32ShellWindow {
   // that the host is still to hear of.
   bool in_move_loop = false;
   bool tell_host_after_move = false;
+  // Moved by the program at least once.
+  bool placed = false;
 };
 
 class Win32Shell final : public DesktopShell {
@@ -73,6 +77,7 @@ class Win32Shell final : public DesktopShell {
   void set_above(std::string_view label, bool above) override;
   int scale(std::string_view label) override;
   std::optional<MonitorArea> monitor_of(std::string_view label) override;
+  std::optional<ScreenRect> placed_frame(std::string_view label) override;
   std::vector<MonitorArea> monitors() override;
   // The handler hears of a change once, after the messages that tell of it: the monitors are
   // read again and compared, so a message that changed nothing calls nothing.

@@ -152,20 +152,20 @@ TEST_F(Win32ShellTest, MakesBothWindowsOfTheTableHiddenWithTheirStyles) {
   EXPECT_TRUE(page_errors_.empty());
 }
 
-TEST_F(Win32ShellTest, EventsReachEveryPageOnceItExists) {
+TEST_F(Win32ShellTest, EventsReachEveryPageOnceItExistsInOrder) {
   for (const auto& row : window_table()) {
     Result<void> made = shell_->create_window(row);
     ASSERT_TRUE(made.ok()) << describe(made);
   }
-  // No page yet: dropped, as a loading page would drop it.
-  shell_->deliver("system-event", "\"early\"");
+  // No page yet: kept for it ("打开设置" in the first moments must still reach the panel).
+  shell_->deliver("open-settings-panel", "null");
   ASSERT_TRUE(pump_until([&] { return engine_->page(main_label) && engine_->page(island_label); }));
   shell_->deliver("island-resize", "[150,34]");
-  for (const auto& label : {main_label, island_label}) {
-    auto delivered = engine_->page(label)->delivered;
-    ASSERT_EQ(delivered.size(), 1u) << label;
-    EXPECT_EQ(delivered[0], (std::pair<std::string, std::string>{"island-resize", "[150,34]"}));
-  }
+  using Delivered = std::vector<std::pair<std::string, std::string>>;
+  for (const auto& label : {main_label, island_label})
+    EXPECT_EQ(engine_->page(label)->delivered,
+              (Delivered{{"open-settings-panel", "null"}, {"island-resize", "[150,34]"}}))
+        << label;
 }
 
 TEST_F(Win32ShellTest, PageMessagesGoToTheHandlerWithTheirWindow) {
@@ -243,6 +243,9 @@ TEST_F(Win32ShellTest, MovesResizesAndReportsSizesInLogicalPixels) {
   EXPECT_EQ(r.right - r.left, 300);  // frameless: outer and client alike
   EXPECT_EQ(engine_->page(island_label)->delivered.size(), 0u);
   EXPECT_EQ(client_rect(engine_->page(island_label)->child).right, 300);  // the page follows
+  // Placed by the program: its rectangle is known; the panel the system placed is not.
+  EXPECT_EQ(shell_->placed_frame(island_label), (ScreenRect{100, 40, 400, 90}));
+  EXPECT_EQ(shell_->placed_frame(main_label), std::nullopt);
 
   // A framed window's size is its client area's.
   shell_->resize(main_label, {640, 480});

@@ -103,7 +103,8 @@ struct NotificationListenerVtbl {
   InspectableVtbl inspectable;
   // -> IAsyncOperation<UserNotificationListenerAccessStatus>, never waited for
   HRESULT(STDMETHODCALLTYPE* RequestAccessAsync)(void* self, IInspectable** operation);
-  UnusedSlot GetAccessStatus;
+  // UserNotificationListenerAccessStatus: 0 unspecified, 1 allowed, 2 denied
+  HRESULT(STDMETHODCALLTYPE* GetAccessStatus)(void* self, INT32* status);
   UnusedSlot add_NotificationChanged;  // fails for a program without a package
   UnusedSlot remove_NotificationChanged;
   HRESULT(STDMETHODCALLTYPE* GetNotificationsAsync)

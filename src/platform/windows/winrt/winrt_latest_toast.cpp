@@ -70,6 +70,29 @@ std::optional<NotificationRecord> fetch_latest_toast(NotificationMemory& memory,
   return record;
 }
 
+NotificationAccess toast_access() {
+  NotificationAccess access = NotificationAccess::unknown;
+  in_multithreaded_apartment([&] {
+    ComPtr<abi::NotificationListenerStatics> statics;
+    if (SUCCEEDED(activation_factory(abi::notification_listener_class,
+                                     abi::NotificationListenerStatics::iid, statics.put_void())))
+      access = toast_access(statics.get());
+  });
+  return access;
+}
+
+NotificationAccess toast_access(abi::NotificationListenerStatics* statics) {
+  ComPtr<abi::NotificationListener> listener;
+  if (FAILED(statics->vtbl->get_Current(statics, listener.put())) || !listener)
+    return NotificationAccess::unknown;
+  INT32 status = 0;
+  if (FAILED(listener->vtbl->GetAccessStatus(listener.get(), &status)))
+    return NotificationAccess::unknown;
+  constexpr INT32 allowed = 1, denied = 2;
+  if (status == allowed) return NotificationAccess::allowed;
+  return status == denied ? NotificationAccess::refused : NotificationAccess::unknown;
+}
+
 std::optional<NotificationRecord> fetch_latest_toast(abi::NotificationListenerStatics* statics,
                                                      NotificationMemory& memory,
                                                      Language language) {

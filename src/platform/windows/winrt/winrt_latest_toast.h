@@ -21,4 +21,10 @@ std::optional<NotificationRecord> fetch_latest_toast(NotificationMemory& memory,
 std::optional<NotificationRecord> fetch_latest_toast(abi::NotificationListenerStatics* statics,
                                                      NotificationMemory& memory, Language language);
 
+// The island's access to the toasts as the user's privacy choice has it now: refused while the
+// user's switch is off or the request was denied; unknown when the listener cannot be had or the
+// user has not chosen yet. Runs in the multithreaded apartment.
+NotificationAccess toast_access();
+NotificationAccess toast_access(abi::NotificationListenerStatics* statics);
+
 }  // namespace twl

@@ -107,6 +107,7 @@ constexpr abi::UserNotificationVtbl toast_table = {fake_inspectable,
 
 struct FakeListener : FakeBase {
   FakeOperation* operation = nullptr;  // nothing: the fetch is refused
+  std::optional<INT32> access_status;  // nothing: the status cannot be read
   int access_requests = 0;
   int fetches = 0;
   UINT32 kinds = 0;
@@ -118,7 +119,11 @@ constexpr abi::NotificationListenerVtbl listener_table = {
       *out = nullptr;
       return E_ACCESSDENIED;
     },
-    nullptr,
+    [](void* self, INT32* out) {
+      auto& status = static_cast<FakeListener*>(self)->access_status;
+      *out = status.value_or(0);
+      return status ? S_OK : E_FAIL;
+    },
     nullptr,
     nullptr,
     [](void* self, UINT32 kinds,
@@ -345,6 +350,34 @@ TEST(WinrtLatestToast, FailuresAnswerNothingAndLeaveTheMemoryAlone) {
             (NotificationRecord{"Chat", "Hi", "", "Chat.app"}));
   EXPECT_EQ(island.listener().access_requests, 7);
   island.scene().expect_references_given_back();
+}
+
+TEST(WinrtLatestToast, AccessAsTheUsersChoiceHasIt) {
+  struct Case {
+    const char* name;
+    bool listener;
+    std::optional<INT32> status;
+    NotificationAccess expected;
+  };
+  const std::vector<Case> cases = {
+      {"allowed", true, 1, NotificationAccess::allowed},
+      {"denied (the switch is off, or the request was refused)", true, 2,
+       NotificationAccess::refused},
+      {"not chosen yet", true, 0, NotificationAccess::unknown},
+      {"a status this program does not know", true, 7, NotificationAccess::unknown},
+      {"the status cannot be read", true, std::nullopt, NotificationAccess::unknown},
+      {"no listener", false, 1, NotificationAccess::unknown},
+  };
+  for (const Case& c : cases) {
+    Island island;
+    island.listener().access_status = c.status;
+    if (!c.listener) island.statics().current = nullptr;
+    EXPECT_EQ(toast_access(reinterpret_cast<abi::NotificationListenerStatics*>(&island.statics())),
+              c.expected)
+        << c.name;
+    EXPECT_EQ(island.listener().access_requests, 0) << "asking never requests: " << c.name;
+    island.scene().expect_references_given_back();
+  }
 }
 
 }  // namespace
