@@ -3,13 +3,9 @@
 // zoomed by the factor as a whole, so its window grows by the same factor and the page keeps the
 // layout it has at 100 %; past the room the screen leaves, the window stops growing and the page
 // scrolls.
+#include "core/shell_facilities.h"
 
 namespace twl {
-
-struct LogicalSize {
-  int width = 0, height = 0;
-  bool operator==(const LogicalSize&) const = default;
-};
 
 // The factors a window follows; a desktop asking for more or less gets the nearest of them.
 inline constexpr double min_text_scale = 0.5;

@@ -261,6 +261,7 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
   g_object_unref(settings);
   if (!object) return Error{"the webview cannot be created"};
   w.view = WEBKIT_WEB_VIEW(object);
+  zoom_text_only_if_asked(w.view, row);
   if (!first_view_) first_view_ = w.view;
   g_signal_connect(w.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(w.view, "context-menu", G_CALLBACK(on_context_menu),

@@ -17,7 +17,7 @@ double desktop_text_scale() {
 LogicalSize text_scaled_window_size(const WindowRow& row) {
   const LogicalSize base{row.width, row.height};
   if (row.text_scale != TextScale::Page) return base;
-  LogicalSize room;
+  LogicalSize room{0, 0};
   if (GdkDisplay* display = gdk_display_get_default()) {
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
     if (!monitor && gdk_display_get_n_monitors(display) > 0)
@@ -47,8 +47,17 @@ WebKitSettings* settings_for_text_scale(WebKitSettings* shared, const WindowRow&
     g_value_unset(&value);
   }
   g_free(specs);
-  webkit_settings_set_zoom_text_only(own, TRUE);
   return own;
+}
+
+void zoom_text_only_if_asked(WebKitWebView* view, const WindowRow& row) {
+  if (row.text_scale != TextScale::TextOnly) return;
+  // Without compositing (rendering_probe.h) WebKitGTK zooms the page as a whole whatever this
+  // setting says: there the zoom is undone and the window drawn as at 100 %, nothing cut.
+  if (g_getenv("WEBKIT_DISABLE_COMPOSITING_MODE"))
+    webkit_web_view_set_zoom_level(view, 1.0 / desktop_text_scale());
+  else
+    webkit_settings_set_zoom_text_only(webkit_web_view_get_settings(view), TRUE);
 }
 
 }  // namespace twl

@@ -17,7 +17,11 @@ double desktop_text_scale();
 LogicalSize text_scaled_window_size(const WindowRow& row);
 
 // The settings the row's view takes (a new reference): the shared ones, or for a row that follows
-// the text only, a copy of them zooming text alone.
+// the text only, a copy of them of its own.
 WebKitSettings* settings_for_text_scale(WebKitSettings* shared, const WindowRow& row);
+// Has the view of a row that follows the text only zoom text alone. Called once the view is
+// made: WebKitGTK ignores the setting when the view is made with it. Where the engine cannot
+// (no compositing), the view is drawn as at 100 % instead.
+void zoom_text_only_if_asked(WebKitWebView* view, const WindowRow& row);
 
 }  // namespace twl
