@@ -34,7 +34,7 @@ const click = (sel) => async (p) => {
   await p.page.locator(sel).click()
   await p.run(300)
 }
-const panelViews = {
+export const panelViews = {
   settings: async () => {},
   stats: click('.stats-toggle'),
   'island settings': click('.island-settings-btn'),
@@ -46,7 +46,7 @@ const panelViews = {
   },
 }
 
-async function openPanel(env, { lang, f, room, theme = 'light' }) {
+export async function openPanel(env, { lang, f, room, theme = 'light' }) {
   const size = windowSize(f, room)
   const p = await openPage(env, {
     path: '/',
@@ -84,6 +84,8 @@ export const islandViews = {
     act: async (p) => {
       await p.handle('fetch_netease_music_info', () => ['一首名字非常非常长的歌曲，需要省略才能放下', '某位名字很长的歌手和他的乐队', true])
       await p.expandMusic(600)
+      // The one-line text fades out in real time as the block fades in.
+      await p.page.waitForFunction(() => getComputedStyle(document.querySelector('.line-text')).opacity === '0', null, { timeout: 5000 })
     },
   },
   notification: {
