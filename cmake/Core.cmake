@@ -39,6 +39,7 @@ add_library(twl_core STATIC
   src/core/rendering_path.cpp
   src/core/shell_facilities.cpp
   src/core/shell_texts.cpp
+  src/core/text_scale.cpp
   src/core/unicode_lower_case.cpp
   src/core/utf8.cpp
   src/core/window_start.cpp

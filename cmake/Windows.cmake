@@ -32,6 +32,7 @@ add_library(twl_windows STATIC
   src/platform/windows/eigen_complex_fft.cpp
   src/platform/windows/gui/display_changes.cpp
   src/platform/windows/gui/native_popup_menu.cpp
+  src/platform/windows/gui/text_size_setting.cpp
   src/platform/windows/gui/ui_thread_queue.cpp
   src/platform/windows/gui/win32_shell.cpp
   src/platform/windows/gui/window_styles.cpp

@@ -19,7 +19,8 @@ const std::array<WindowRow, 2>& window_table() {
                 .transparent = false,
                 .above = false,
                 .skip_taskbar = false,
-                .on_close = OnClose::Hide},
+                .on_close = OnClose::Hide,
+                .text_scale = TextScale::Page},
       WindowRow{.label = window_labels::island,
                 .path = "/widget",
                 .title = HostText::island_title,
@@ -32,7 +33,9 @@ const std::array<WindowRow, 2>& window_table() {
                 .above = true,
                 .skip_taskbar = true,
                 // Shown and hidden by its page alone, which knows whether it should be seen.
-                .on_close = OnClose::Ignore},
+                .on_close = OnClose::Ignore,
+                // Its capsule sizes are fixed; its texts end in an ellipsis where they must.
+                .text_scale = TextScale::TextOnly},
   };
   return rows;
 }

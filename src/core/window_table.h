@@ -12,6 +12,11 @@ namespace twl {
 // destroys the window: the panel comes back from the tray, the island from its switch.
 enum class OnClose { Hide, Ignore };
 
+// How a window follows the desktop's larger text (text_scale.h). Page: the whole page is zoomed
+// by the factor and the window grows by it too, so the layout stays as at 100 %. TextOnly: only
+// the text grows; the window keeps its size and the page fits the larger text in it.
+enum class TextScale { Page, TextOnly };
+
 struct WindowRow {
   std::string_view label;
   std::string_view path;  // the page route on the pages' own origin
@@ -19,6 +24,7 @@ struct WindowRow {
   int width, height;
   bool centred, resizable, decorated, transparent, above, skip_taskbar;
   OnClose on_close;
+  TextScale text_scale;
 };
 
 const std::array<WindowRow, 2>& window_table();

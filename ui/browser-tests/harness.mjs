@@ -5,6 +5,7 @@ import { join, dirname } from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { startServer } from './server.mjs'
 import { installFakeHost } from './fake-host.js'
+import { zoomText } from './layout-check.mjs'
 
 const here = dirname(fileURLToPath(import.meta.url))
 export const DIST = join(here, '..', 'dist')
@@ -43,7 +44,7 @@ const START = new Date('2025-03-01T08:00:00Z').getTime()
  */
 export async function openPage(
   env,
-  { path = '/widget', storage = {}, handlers = {}, viewport, scale = 1, label, colorScheme = 'light', reducedMotion, release: answer } = {},
+  { path = '/widget', storage = {}, handlers = {}, viewport, scale = 1, textZoom = 1, label, colorScheme = 'light', reducedMotion, release: answer } = {},
 ) {
   // One context per page: its own local storage, like a fresh profile.
   const context = await env.browser.newContext({
@@ -72,6 +73,8 @@ export async function openPage(
     handlers: Object.fromEntries(Object.entries(handlers).map(([k, f]) => [k, String(f)])),
     label: label ?? (path.endsWith('/widget') ? 'widget' : 'main'),
   })
+  // The island's webview zooms text only by the desktop's text scale (layout-check.mjs).
+  if (textZoom !== 1) await page.addInitScript(zoomText, textZoom)
   await page.clock.install({ time: START })
   await page.clock.pauseAt(START + 1000)
   await page.goto(env.server.url + path)

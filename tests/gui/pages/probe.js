@@ -49,6 +49,11 @@ log('bridge-before-page ' + (typeof host) + ' ' + label);
   log('bad-label ' + await answer('window_inner_size', { label: 'nope' }));
   log('open-file-url ' + await answer('open_url', { url: 'file:///etc/passwd' }));
   log('inner ' + await answer('window_inner_size'));
+  // The layout's size in CSS pixels and what a 16 px text is drawn at (larger desktop text).
+  const sample = document.body.appendChild(document.createElement('span'));
+  sample.style.fontSize = '16px';
+  log('text ' + innerWidth + 'x' + innerHeight + ' ' + getComputedStyle(sample).fontSize);
+  sample.remove();
   host.emit('test-ready', { from: label });
 
   if (label === 'main') {

@@ -12,6 +12,7 @@
 #include "platform/linux/gui/pointer_drag.h"
 #include "platform/linux/gui/status_icon_tray.h"
 #include "platform/linux/gui/status_notifier_item.h"
+#include "platform/linux/gui/text_scale_gtk.h"
 #include "platform/linux/gui/tray_menu.h"
 #include "platform/linux/user_folders.h"
 
@@ -278,14 +279,17 @@ Result<WebKitUserContentManager*> GtkShell::bridge_content(ShellWindow& w) {
 
 Result<void> GtkShell::create_view(ShellWindow& w, WebKitUserContentManager* content) {
   // Later views are related to the first so that all share one web process.
+  WebKitSettings* settings = settings_for_text_scale(settings_, row);
   auto* object = static_cast<GObject*>(
       first_view_ ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", first_view_,
-                                 "user-content-manager", content, "settings", settings_, nullptr)
+                                 "user-content-manager", content, "settings", settings, nullptr)
                   : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
-                                 "user-content-manager", content, "settings", settings_, nullptr));
+                                 "user-content-manager", content, "settings", settings, nullptr));
   g_object_unref(content);
+  g_object_unref(settings);
   if (!object) return Error{"the webview cannot be created"};
   w.view = WEBKIT_WEB_VIEW(object);
+  zoom_text_only_if_asked(w.view, row);
   if (!first_view_) first_view_ = w.view;
   g_signal_connect(w.view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(w.view, "context-menu", G_CALLBACK(on_context_menu),
@@ -302,14 +306,15 @@ void GtkShell::create_toplevel(ShellWindow& w, const WindowRow& row) {
   GtkWidget* window = gtk_window_new(self_placed ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   w.window = GTK_WINDOW(window);
   gtk_window_set_title(w.window, texts_.title_of(row.label).c_str());
-  gtk_window_set_default_size(w.window, row.width, row.height);
+  const LogicalSize size = text_scaled_window_size(row);
+  gtk_window_set_default_size(w.window, size.width, size.height);
   gtk_window_set_resizable(w.window, row.resizable);
   gtk_window_set_decorated(w.window, row.decorated);
   gtk_window_set_keep_above(w.window, row.above);
   gtk_window_set_skip_taskbar_hint(w.window, row.skip_taskbar);
   gtk_window_set_skip_pager_hint(w.window, row.skip_taskbar);
   if (row.centred) gtk_window_set_position(w.window, GTK_WIN_POS_CENTER);
-  if (!row.resizable) gtk_widget_set_size_request(GTK_WIDGET(w.view), row.width, row.height);
+  if (!row.resizable) gtk_widget_set_size_request(GTK_WIDGET(w.view), size.width, size.height);
   if (row.transparent) {
     if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window)))
       gtk_widget_set_visual(window, visual);

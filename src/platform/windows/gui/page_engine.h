@@ -35,6 +35,7 @@ struct PageViewRequest {
   HWND parent = nullptr;
   WindowRow row;               // its label, page and transparency
   DeveloperSwitches switches;  // developer tools and context menu only in a developer session
+  double zoom = 1.0;           // the whole page's zoom: the system's text size for the panel
   // A raw message from the page, on the UI thread. `reply` may be called from any thread, once;
   // the engine brings the answer back to the page on the UI thread (through `post_to_ui`).
   std::function<void(const PageMessage&, Dispatcher::Reply)> on_message;

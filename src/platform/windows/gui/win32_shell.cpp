@@ -4,8 +4,11 @@
 //
 #include <shellscalingapi.h>
 
+#include "core/text_scale.h"
+
 #include "platform/windows/gui/display_changes.h"
 #include "platform/windows/gui/native_popup_menu.h"
+#include "platform/windows/gui/text_size_setting.h"
 #include "platform/windows/gui/window_geometry.h"
 #include "platform/windows/gui/window_styles.h"
 #include "platform/windows/shell_url_opener.h"
@@ -92,6 +95,7 @@ Result<void> Win32Shell::create_window(const WindowRow& row) {
   }
   w->shell = this;
   w->row = row;
+  if (row.text_scale == TextScale::Page) w->text_scale = system_text_scale();
   NativeWindowStyle style = native_window_style(row);
   std::wstring title = wide_from_utf8(texts_.title_of(row.label));
   // Hidden until shown; sized and placed once its DPI is known.
@@ -115,17 +119,24 @@ Result<void> Win32Shell::create_window(const WindowRow& row) {
 }
 
 void Win32Shell::place_new_window(Win32ShellWindow& w) {
-  // The table's sizes are the page's CSS pixels: scaled by the DPI, whatever it is.
+  // The table's sizes are the page's CSS pixels: scaled by the DPI, whatever it is, and grown by
+  // the text size within the work area (the page is zoomed by as much: see the page engine).
   unsigned dpi = w.dpi;
-  SIZE outer = outer_size_for_client(w.window, physical_from_css(w.row.width, dpi),
-                                     physical_from_css(w.row.height, dpi), dpi);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(w.window, MONITOR_DEFAULTTOPRIMARY), &info);
+  const RECT& area = info.rcWork;
+  SIZE frame = outer_size_for_client(w.window, 0, 0, dpi);
+  LogicalSize room{
+      static_cast<int>((area.right - area.left - frame.cx) / dpi_scale(dpi)),
+      static_cast<int>((area.bottom - area.top - frame.cy) / dpi_scale(dpi)),
+  };
+  LogicalSize size = text_scaled_size({w.row.width, w.row.height}, w.text_scale, room);
+  SIZE outer = outer_size_for_client(w.window, physical_from_css(size.width, dpi),
+                                     physical_from_css(size.height, dpi), dpi);
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
   int x = 0, y = 0;
   if (w.row.centred) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(MonitorFromWindow(w.window, MONITOR_DEFAULTTOPRIMARY), &info);
-    const RECT& area = info.rcWork;
     x = area.left + (area.right - area.left - outer.cx) / 2;
     y = area.top + (area.bottom - area.top - outer.cy) / 2;
   } else {
@@ -138,6 +149,7 @@ void Win32Shell::request_view(Win32ShellWindow& w) {
   PageViewRequest request;
   request.parent = w.window;
   request.row = w.row;
+  request.zoom = w.text_scale;
   request.switches = options_.switches;
   request.on_message = [this](const PageMessage& message, Dispatcher::Reply reply) {
     if (handler_)

@@ -45,6 +45,8 @@ struct Win32ShellWindow {
   // Read by other threads through the registry; written on the UI thread.
   std::atomic<NativeWindow> native{0};
   std::atomic<unsigned> dpi{96};
+  // The system's text size, for a window that follows it as a page (UI thread only).
+  double text_scale = 1.0;
   std::atomic<bool> visible{false};
   // UI thread only: inside the system's move or size loop (a drag), and a DPI change during it
   // that the host is still to hear of.

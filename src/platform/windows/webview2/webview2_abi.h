@@ -80,7 +80,7 @@ struct ICoreWebView2ControllerVtbl {
   UnusedSlot get_Bounds;
   HRESULT(STDMETHODCALLTYPE* put_Bounds)(void* self, RECT);
   UnusedSlot get_ZoomFactor;
-  UnusedSlot put_ZoomFactor;
+  HRESULT(STDMETHODCALLTYPE* put_ZoomFactor)(void* self, double);
   UnusedSlot add_ZoomFactorChanged;
   UnusedSlot remove_ZoomFactorChanged;
   UnusedSlot SetBoundsAndZoomFactor;

@@ -214,6 +214,7 @@ Result<void> start_view(const std::shared_ptr<ViewCore>& core, const PageViewReq
   std::wstring script = wide_from_utf8(bridge_script_for(request.row.label));
   hr = webview->vtbl->AddScriptToExecuteOnDocumentCreated(webview, script.c_str(), injected.get());
   if (FAILED(hr)) return Error{"the bridge cannot be installed (" + hresult_text(hr) + ")"};
+  if (request.zoom != 1.0) controller->vtbl->put_ZoomFactor(controller, request.zoom);
   controller->vtbl->put_IsVisible(controller, TRUE);
   return {};
 }
