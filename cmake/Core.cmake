@@ -38,6 +38,7 @@ add_library(twl_core STATIC
   src/core/rendering_path.cpp
   src/core/shell_facilities.cpp
   src/core/shell_texts.cpp
+  src/core/spectrum_push.cpp
   src/core/unicode_lower_case.cpp
   src/core/utf8.cpp
   src/core/window_start.cpp
@@ -59,4 +60,5 @@ set(TWL_HOST_COMMON_SOURCES
   src/app/monitors.cpp
   src/app/power_volume_watcher.cpp
   src/app/shell_facilities.cpp
+  src/app/spectrum_pusher.cpp
   src/app/startup.cpp)

@@ -40,6 +40,15 @@ std::vector<Command> make_command_table(Host& host) {
                      for (float level : host.spectrum.get()) bars.push_back(json_f32(level));
                      return Answer::success(std::move(bars));
                    }});
+  // The island shows the spectrum bars (the music view, music playing) or stopped showing them:
+  // the host sends them while they show ("audio-spectrum").
+  table.push_back({"set_spectrum_shown",
+                   {{"shown", ArgType::Boolean}},
+                   plain,
+                   [&host](const Args& args, const CallContext&) {
+                     host.spectrum_pusher.set_shown(args.boolean(0));
+                     return Answer::success(nullptr);
+                   }});
   // A poll that comes while one is still on its way gets that one's answer.
   table.push_back({"fetch_netease_music_info",
                    {},

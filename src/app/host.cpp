@@ -25,6 +25,8 @@ Host::~Host() {
   probes.stop();
   // Then the animations, which move windows through window_control and end with a host event.
   island_animations.stop();
+  // Then the spectrum's sends, which read the levels and emit host events.
+  spectrum_pusher.stop();
   // No thread of the host's own is left: the members go in any order. The threads of
   // background_threads.h are detached and last until the process ends, which never destroys
   // the host it gave them.

@@ -10,6 +10,7 @@
 #include "app/language_setting.h"
 #include "app/media_controller.h"
 #include "app/monitors.h"
+#include "app/spectrum_pusher.h"
 #include "core/app_state.h"
 #include "core/async_runtime.h"
 #include "core/dispatcher.h"
@@ -54,6 +55,8 @@ class Host {
   EventEmitter events;
   TargetPlayer target_player;
   SpectrumLevels spectrum;
+  // Sends `spectrum` to the island while it shows the bars.
+  SpectrumPusher spectrum_pusher{spectrum, events};
   NotificationListener notifications;
   IslandAnimations island_animations;
   // The desktop's monitors, physical pixels, as last told by the shell (follow_monitor_change);

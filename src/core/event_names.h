@@ -11,9 +11,11 @@ inline constexpr std::string_view system_event = "system-event";
 inline constexpr std::string_view battery_event = "battery-event";
 // Monitors came, went or changed; payload null.
 inline constexpr std::string_view monitors_changed = "monitors-changed";
+// The five spectrum bars, while the island shows them and they move.
+inline constexpr std::string_view audio_spectrum = "audio-spectrum";
 
-inline constexpr std::array<std::string_view, 4> host_events{island_resize, system_event,
-                                                             battery_event, monitors_changed};
+inline constexpr std::array<std::string_view, 5> host_events{
+    island_resize, system_event, battery_event, monitors_changed, audio_spectrum};
 
 inline constexpr std::array<std::string_view, 11> page_events{
     "control-island-opacity", "control-island-theme",      "control-music-ctl",

@@ -194,26 +194,24 @@ export const tests = {
     await p.close()
   },
 
-  async 'the spectrum is read only while music plays; an answer that comes after the pause is dropped'(env) {
+  async 'the host is told when the bars show; levels that come after the pause are dropped'(env) {
     const p = await boot(env, {
       storage: { twl_music_ctrl: 'true' },
-      handlers: {
-        fetch_netease_music_info: (a, n) => ['晴天', '周杰伦', n === 0],
-        get_audio_spectrum: () => new Promise((r) => setTimeout(() => r([0.5, 0.7, 0.9, 0.6, 0.4]), 100)),
-      },
+      handlers: { fetch_netease_music_info: (a, n) => ['晴天', '周杰伦', n === 0] },
     })
-    await p.run(1900)
-    is((await p.calls('get_audio_spectrum')).length, 0) // nothing plays yet
-    await p.run(400)
+    const told = async () => (await p.calls('set_spectrum_shown')).map((c) => c.args.shown)
+    eq(await told(), [false]) // at the start: nothing plays yet
+    await p.run(2100)
+    eq(await told(), [false, true])
     yes((await p.page.locator('.spectrum-bar').first().getAttribute('style')).includes('scaleY(0.5)'))
-    await p.run(2000) // paused at 4000 with reads still on their way
-    const reads = (await p.calls('get_audio_spectrum')).length
+    await p.run(2000) // paused at 4000
+    eq(await told(), [false, true, false])
+    await p.fire('audio-spectrum', [0.9, 0.9, 0.9, 0.9, 0.9]) // sent before the host heard it
     eq(
       await p.page.locator('.spectrum-bar').evaluateAll((bars) => bars.map((b) => b.style.transform)),
       Array(5).fill('scaleY(0.35)'),
     )
-    await p.run(1000)
-    is((await p.calls('get_audio_spectrum')).length, reads)
+    is((await p.calls('get_audio_spectrum')).length, 0)
     await p.close()
   },
 

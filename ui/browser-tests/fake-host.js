@@ -12,6 +12,11 @@ export function installFakeHost(config) {
     get_network_latency: () => 20,
     get_hardware_stats: () => [12.4, 4e9, 16e9],
     get_audio_spectrum: () => [0.5, 0.7, 0.9, 0.6, 0.4],
+    // As the host does: the bars are sent as an event once they show (and then as they move).
+    set_spectrum_shown: ({ shown }) => {
+      if (shown) setTimeout(() => fire('audio-spectrum', config.spectrum ?? [0.5, 0.7, 0.9, 0.6, 0.4]), 0)
+      return null
+    },
     fetch_netease_music_info: () => null,
     get_random_cover_url: () => 'data:image/svg+xml,' + encodeURIComponent('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#e07a5f"/><rect width="4" height="4" fill="#3d405b"/></svg>'),
     control_system_media: () => null,

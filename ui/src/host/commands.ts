@@ -21,6 +21,8 @@ export const getNetworkStats = () => invoke<NetworkStats>('get_network_stats')
 export const getNetworkLatency = () => invoke<number>('get_network_latency')
 export const getHardwareStats = () => invoke<HardwareStats>('get_hardware_stats')
 export const getAudioSpectrum = () => invoke<(number | null)[]>('get_audio_spectrum')
+/** The island shows the spectrum bars or stopped: the host sends them ("audio-spectrum") meanwhile. */
+export const setSpectrumShown = (shown: boolean) => invoke<null>('set_spectrum_shown', { shown })
 export const fetchMusicInfo = () => invoke<TrackInfo>('fetch_netease_music_info')
 export const getRandomCoverUrl = (songName: string, artistName: string) =>
   invoke<string>('get_random_cover_url', { songName, artistName })

@@ -8,7 +8,6 @@ const ANSWERS: Record<string, unknown> = {
   get_network_stats: [1000, 1000],
   get_network_latency: 20,
   get_hardware_stats: [12, 1, 4],
-  get_audio_spectrum: [0.5, 0.5, 0.5, 0.5, 0.5],
   fetch_netease_music_info: ['歌', '人', true],
   get_random_cover_url: '',
   fetch_latest_notification: null,
@@ -79,7 +78,7 @@ describe('island teardown', () => {
     void island.start()
     await vi.advanceTimersByTimeAsync(LATENCY_POLL_MS + 100)
     // Running: polls reach the host, the page and host events are heard, a message takes the capsule.
-    const polled = ['get_network_stats', 'get_audio_spectrum', 'fetch_netease_music_info']
+    const polled = ['get_network_stats', 'set_spectrum_shown', 'fetch_netease_music_info']
     expect(page.commands).toEqual(expect.arrayContaining(polled))
     expect(page.listening()).toBeGreaterThan(0)
     const dom = ['document:contextmenu', 'document:keydown', 'document:mousemove', 'document:mouseup', 'window:blur']
@@ -88,7 +87,11 @@ describe('island teardown', () => {
     await nextTick()
     expect(island.s.toastShowing).toBe(true)
 
+    const barsShown = island.music.playing && island.v.musicActive.value
+    const before = page.commands.length
     island.stop()
+    // The host stops sending the bars it was sending.
+    expect(page.commands.slice(before)).toEqual(barsShown ? ['set_spectrum_shown'] : [])
     const sent = page.commands.length
     await vi.advanceTimersByTimeAsync(60_000)
     expect(page.commands.slice(sent)).toEqual([])

@@ -18,7 +18,7 @@ import { useMarquee } from './useMarquee'
 import { useNotificationDisplay } from './useNotificationDisplay'
 import { useResizeRequests } from './useResizeRequests'
 import { useRotation } from './useRotation'
-import { useSpectrumReads } from './useSpectrumReads'
+import { useSpectrum } from './useSpectrum'
 import { useToasts } from './useToasts'
 import { useWindowVisibility } from './useWindowVisibility'
 
@@ -60,8 +60,8 @@ function setUpIsland(inScope: InScope, t: Translate) {
     hide,
     next: nextToast,
   }, visibility.state)
-  const polls = createPolls({ s, v, queue, ...notifications })
-  const spectrum = useSpectrumReads(polls.music, v, timers, () => void polls.spectrumPoll())
+  const polls = createPolls({ s, queue, ...notifications })
+  const spectrum = useSpectrum(() => polls.music.playing && v.musicActive.value)
 
   // ---- views and sizes ---------------------------------------------------------------------
   // Registered before the base-size watcher below: both are synchronous, and a collapse must
@@ -213,6 +213,7 @@ function setUpIsland(inScope: InScope, t: Translate) {
     cycle: rotation.state,
     readings: polls.readings,
     music: polls.music,
+    spectrumBars: spectrum.bars,
     /** The music view's texts in the current language. */
     musicWords,
   }

@@ -20,10 +20,9 @@ describe('island speed poll', () => {
   ])('a %s poll divides by the time that really passed', async (_, times, texts) => {
     let now = 0
     vi.stubGlobal('performance', { now: () => now })
-    const { s, v } = islandFixture()
+    const { s } = islandFixture()
     const polls = createPolls({
       s,
-      v,
       queue: { push() {} } as unknown as MessageQueue,
       onNotificationStart() {},
       restartNotificationTimer() {},

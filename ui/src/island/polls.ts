@@ -7,12 +7,10 @@ import { latencyFromAnswer, latencyFromFailure, latencyMessage, type LatencyStat
 import type { MessageQueue } from './messageQueue'
 import { notificationFields } from './notificationView'
 import type { MusicReport } from './players'
-import { nextBars } from './spectrumBars'
-import { IDLE_SPECTRUM, type IslandState, type IslandViews } from './state'
+import type { IslandState } from './state'
 
 export interface PollContext {
   s: IslandState
-  v: IslandViews
   queue: MessageQueue
   /** Called when a notification begins to show (texts already filled). */
   onNotificationStart(): void
@@ -24,7 +22,7 @@ const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFi
 
 /** The island's polls of the host; each catches its own failure so no timer ever stops. */
 export function createPolls(ctx: PollContext) {
-  const { s, v, queue } = ctx
+  const { s, queue } = ctx
   // The speed, hardware and latency readings are drawn from here and written nowhere else.
   const readings = reactive({
     uploadText: '0 KB/s',
@@ -35,11 +33,10 @@ export function createPolls(ctx: PollContext) {
     ramText: '0%',
     latency: 'good' as LatencyState,
   })
-  // The track, its cover and the spectrum bars: written by the music polls alone. The view puts
+  // The track and its cover: written by the music polls alone. The view puts
   // the report into words, so a change of language shows at once.
   const music = reactive({
     playing: false,
-    spectrum: [...IDLE_SPECTRUM],
     coverUrl: '',
     track: null as MusicReport['track'],
     last: null as MusicReport['last'],
@@ -166,23 +163,6 @@ export function createPolls(ctx: PollContext) {
     commands.controlSystemMedia(action).catch(() => {})
   }
 
-  const readingSpectrum = () => music.playing && v.musicActive.value
-
-  async function spectrumPoll() {
-    if (readingSpectrum()) {
-      try {
-        const bars = await commands.getAudioSpectrum()
-        // An answer that arrives after the music stopped must not lift the resting bars.
-        const next = Array.isArray(bars) && readingSpectrum() ? nextBars(music.spectrum, bars) : null
-        if (next) music.spectrum = next
-      } catch {
-        // The bars keep their heights.
-      }
-    } else if (music.spectrum.some((b, i) => b !== IDLE_SPECTRUM[i]) || music.spectrum.length !== 5) {
-      music.spectrum = [...IDLE_SPECTRUM]
-    }
-  }
-
   async function notificationPoll() {
     if (!readBool(KEYS.msgNotify)) return
     try {
@@ -203,7 +183,6 @@ export function createPolls(ctx: PollContext) {
     hardwarePoll,
     latencyPoll,
     musicPoll,
-    spectrumPoll,
     notificationPoll,
     playPause,
     skip,
