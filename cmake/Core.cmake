@@ -20,6 +20,7 @@ add_library(twl_core STATIC
   src/core/host_texts.cpp
   src/core/hardware.cpp
   src/core/image_type.cpp
+  src/core/island_feed.cpp
   src/core/island_window.cpp
   src/core/island_window_animation.cpp
   src/core/island_window_zorder.cpp
@@ -53,6 +54,7 @@ set(TWL_HOST_COMMON_SOURCES
   src/app/command_table.cpp
   src/app/endpoints.cpp
   src/app/host.cpp
+  src/app/island_feed.cpp
   src/app/island_window_commands.cpp
   src/app/kept_store.cpp
   src/app/language_setting.cpp

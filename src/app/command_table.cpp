@@ -49,6 +49,20 @@ std::vector<Command> make_command_table(Host& host) {
                      host.spectrum_pusher.set_shown(args.boolean(0));
                      return Answer::success(nullptr);
                    }});
+  // The island listens to its readings, asks for others, or stops: the host sends them on its
+  // own timetable ("island-feed").
+  table.push_back({"set_island_feed",
+                   {{"on", ArgType::Boolean},
+                    {"music", ArgType::Boolean},
+                    {"notifications", ArgType::Boolean},
+                    {"hardware", ArgType::Boolean}},
+                   plain,
+                   [&host](const Args& args, const CallContext&) {
+                     host.island_feed.set(args.boolean(0), {.music = args.boolean(1),
+                                                            .notifications = args.boolean(2),
+                                                            .hardware = args.boolean(3)});
+                     return Answer::success(nullptr);
+                   }});
   // A poll that comes while one is still on its way gets that one's answer.
   table.push_back({"fetch_netease_music_info",
                    {},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/backends.h"
+#include "app/island_feed.h"
 #include "app/kept_store.h"
 #include "app/language_setting.h"
 #include "app/media_controller.h"
@@ -69,8 +70,12 @@ class Host {
   // The copy's reads and writes, one after another in the order the pages asked, off the
   // window thread (each write waits for the disk).
   AsyncRuntime store_writes{1, 16};
+  // Sends the island its readings while it listens (`set_island_feed`); reads on the workers
+  // and the probes above.
+  IslandFeed island_feed{island_feed_readers(), events};
 
  private:
+  IslandFeed::Readers island_feed_readers();
   std::atomic<WindowRegistry*> windows_{nullptr};
 };
 

@@ -13,9 +13,13 @@ inline constexpr std::string_view battery_event = "battery-event";
 inline constexpr std::string_view monitors_changed = "monitors-changed";
 // The five spectrum bars, while the island shows them and they move.
 inline constexpr std::string_view audio_spectrum = "audio-spectrum";
+// The island's readings on the host's timetable (speed totals, hardware, track, notification,
+// latency), each a member of its own.
+inline constexpr std::string_view island_feed = "island-feed";
 
-inline constexpr std::array<std::string_view, 5> host_events{
-    island_resize, system_event, battery_event, monitors_changed, audio_spectrum};
+inline constexpr std::array<std::string_view, 6> host_events{
+    island_resize, system_event,   battery_event,
+    monitors_changed, audio_spectrum, island_feed};
 
 inline constexpr std::array<std::string_view, 11> page_events{
     "control-island-opacity", "control-island-theme",      "control-music-ctl",

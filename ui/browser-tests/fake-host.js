@@ -12,6 +12,11 @@ export function installFakeHost(config) {
     get_network_latency: () => 20,
     get_hardware_stats: () => [12.4, 4e9, 16e9],
     get_audio_spectrum: () => [0.5, 0.7, 0.9, 0.6, 0.4],
+    // As the host does: the readings are sent on its timetable while the island listens.
+    set_island_feed: (wants) => {
+      startFeed(wants)
+      return null
+    },
     // As the host does: the bars are sent as an event once they show (and then as they move).
     set_spectrum_shown: ({ shown }) => {
       if (shown) setTimeout(() => fire('audio-spectrum', config.spectrum ?? [0.5, 0.7, 0.9, 0.6, 0.4]), 0)
@@ -72,20 +77,45 @@ export function installFakeHost(config) {
     listening: (event) => (listeners[event] ?? []).length,
   }
   window.__fake = fake
+  function call(name, args) {
+    calls.push({ name, args: clone(args), at: Date.now() })
+    const handler = handlers[name]
+    if (!handler) return Promise.reject(new Error(`command ${name} not found`))
+    const n = (counts[name] = (counts[name] ?? 0) + 1) - 1
+    try {
+      // A handler may return a value, a promise, or throw to fail the call.
+      return Promise.resolve(handler(clone(args ?? {}), n)).then(clone)
+    } catch (e) {
+      return Promise.reject(e instanceof Error ? e : new Error(String(e)))
+    }
+  }
+  // The host's feed: the totals every 800 ms (and the hardware when asked), the track every 2nd
+  // tick, the notification every 3rd, the latency every 6th, each read through its command's
+  // handler so tests script and count them as commands. Unlike the host it sends every answer.
+  let feedTimer = null
+  let wants = { on: false }
+  function startFeed(asked) {
+    const starting = asked.on && !wants.on
+    wants = asked
+    if (!asked.on) clearInterval(feedTimer)
+    if (!starting) return
+    let n = 0
+    const answer = (name) => call(name).then((v) => ({ v }), () => null)
+    const tick = async () => {
+      const at = n++
+      const net = await answer('get_network_stats')
+      fire('island-feed', { net: net?.v, ...(wants.hardware ? { hardware: (await answer('get_hardware_stats'))?.v } : {}) })
+      if (wants.music && at % 2 === 0) answer('fetch_netease_music_info').then((a) => a && fire('island-feed', { music: a.v }))
+      if (wants.notifications && at % 3 === 0)
+        answer('fetch_latest_notification').then((a) => a?.v && fire('island-feed', { notification: a.v }))
+      if (at % 6 === 0) answer('get_network_latency').then((a) => fire('island-feed', { latency: a ? a.v : null }))
+    }
+    setTimeout(tick, 0)
+    feedTimer = setInterval(tick, 800)
+  }
   window.__TWL__ = {
     label: config.label ?? 'widget',
-    invoke(name, args) {
-      calls.push({ name, args: clone(args), at: Date.now() })
-      const handler = handlers[name]
-      if (!handler) return Promise.reject(new Error(`command ${name} not found`))
-      const n = (counts[name] = (counts[name] ?? 0) + 1) - 1
-      try {
-        // A handler may return a value, a promise, or throw to fail the call.
-        return Promise.resolve(handler(clone(args ?? {}), n)).then(clone)
-      } catch (e) {
-        return Promise.reject(e instanceof Error ? e : new Error(String(e)))
-      }
-    },
+    invoke: call,
     listen(event, handler) {
       ;(listeners[event] ??= []).push(handler)
       return () => {

@@ -1,16 +1,11 @@
 import { nextTick } from 'vue'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { KEYS } from '../store/settings'
-import { createIsland, LATENCY_POLL_MS } from './island'
+import { createIsland } from './island'
 import { withFakeClock, zh } from './testFixture'
 
 const ANSWERS: Record<string, unknown> = {
-  get_network_stats: [1000, 1000],
-  get_network_latency: 20,
-  get_hardware_stats: [12, 1, 4],
-  fetch_netease_music_info: ['歌', '人', true],
   get_random_cover_url: '',
-  fetch_latest_notification: null,
   window_docking_monitor: { x: 0, y: 0, width: 1920, height: 1080, scale: 1 },
   window_inner_size: { width: 200, height: 40 },
 }
@@ -76,10 +71,13 @@ describe('island teardown', () => {
     const page = fakePage(BUSY)
     const island = createIsland(zh)
     void island.start()
-    await vi.advanceTimersByTimeAsync(LATENCY_POLL_MS + 100)
-    // Running: polls reach the host, the page and host events are heard, a message takes the capsule.
-    const polled = ['get_network_stats', 'set_spectrum_shown', 'fetch_netease_music_info']
-    expect(page.commands).toEqual(expect.arrayContaining(polled))
+    await vi.advanceTimersByTimeAsync(1000)
+    // Running: the host is asked for the readings and they are heard (the track shows the bars),
+    // the page's events are heard, a message takes the capsule.
+    page.fire('island-feed', { net: [1000, 1000], music: ['歌', '人', true], latency: 20 })
+    await vi.advanceTimersByTimeAsync(5000)
+    expect(page.commands).toEqual(expect.arrayContaining(['set_island_feed', 'set_spectrum_shown']))
+    expect(island.music.playing).toBe(true)
     expect(page.listening()).toBeGreaterThan(0)
     const dom = ['document:contextmenu', 'document:keydown', 'document:mousemove', 'document:mouseup', 'window:blur']
     expect([...page.domListeners].sort()).toEqual(dom)
@@ -87,11 +85,13 @@ describe('island teardown', () => {
     await nextTick()
     expect(island.s.toastShowing).toBe(true)
 
-    const barsShown = island.music.playing && island.v.musicActive.value
+    const barsShown = island.v.musicActive.value
     const before = page.commands.length
     island.stop()
-    // The host stops sending the bars it was sending.
-    expect(page.commands.slice(before)).toEqual(barsShown ? ['set_spectrum_shown'] : [])
+    // The host stops sending the readings and the bars it was sending.
+    expect(page.commands.slice(before).sort()).toEqual(
+      barsShown ? ['set_island_feed', 'set_spectrum_shown'] : ['set_island_feed'],
+    )
     const sent = page.commands.length
     await vi.advanceTimersByTimeAsync(60_000)
     expect(page.commands.slice(sent)).toEqual([])

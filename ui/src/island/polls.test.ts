@@ -4,7 +4,6 @@ import { createPolls } from './polls'
 import { islandFixture } from './testFixture'
 
 const answers: [number, number][] = []
-vi.mock('../host', () => ({ commands: { getNetworkStats: async () => answers.shift() } }))
 
 const MIB = 1024 * 1024
 
@@ -28,11 +27,11 @@ describe('island speed poll', () => {
       restartNotificationTimer() {},
     })
     answers.push(...[0, ...times].map((_t, n): [number, number] => [1e6 + n * MIB, 1e6 + n * 1024]))
-    await polls.speedPoll()
+    polls.onTotals(answers.shift())
     const shown: string[] = []
     for (const t of times) {
       now = t
-      await polls.speedPoll()
+      polls.onTotals(answers.shift())
       shown.push(`${polls.readings.downloadText} ${polls.readings.uploadText}`)
     }
     expect(shown).toEqual(texts)

@@ -1,5 +1,5 @@
 import { reactive, readonly } from 'vue'
-import { commands } from '../host'
+import { commands, type NotificationInfo } from '../host'
 import { KEYS, readBool, readTargetPlayer } from '../store/settings'
 import { CoverCache, trackKey } from './coverCache'
 import { isHighRate, percentText, ratePerSecond, speedText } from '../shared/format'
@@ -20,7 +20,10 @@ export interface PollContext {
 
 const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v)
 
-/** The island's polls of the host; each catches its own failure so no timer ever stops. */
+/**
+ * The island's readings as the host sends them (useIslandFeed): each handler takes one member of
+ * a feed event and reads it defensively, as anything may arrive on the wire.
+ */
 export function createPolls(ctx: PollContext) {
   const { s, queue } = ctx
   // The speed, hardware and latency readings are drawn from here and written nowhere else.
@@ -49,41 +52,35 @@ export function createPolls(ctx: PollContext) {
   let lastHighAt = performance.now()
   const covers = new CoverCache()
 
-  async function speedPoll() {
-    try {
-      const [received, sent] = await commands.getNetworkStats()
-      const at = performance.now()
-      if (previousReceived !== 0) {
-        const elapsed = at - previousAt
-        const down = ratePerSecond(received - previousReceived, elapsed)
-        const up = ratePerSecond(sent - previousSent, elapsed)
-        // Too close to the last reading: keep it, the next one measures the whole step.
-        if (down === null || up === null) return
-        // A total that went down (an adapter left) says nothing about the speed: skip that sample.
-        if (down >= 0 && up >= 0) {
-          readings.downloadText = speedText(down)
-          readings.uploadText = speedText(up)
-          readings.downloadHigh = isHighRate(down)
-          readings.uploadHigh = isHighRate(up)
-          if (readings.downloadHigh || readings.uploadHigh) lastHighAt = at
-        }
+  function onTotals(totals: unknown) {
+    if (!Array.isArray(totals) || !finite(totals[0]) || !finite(totals[1])) return
+    const [received, sent] = totals
+    const at = performance.now()
+    if (previousReceived !== 0) {
+      const elapsed = at - previousAt
+      const down = ratePerSecond(received - previousReceived, elapsed)
+      const up = ratePerSecond(sent - previousSent, elapsed)
+      // Too close to the last reading: keep it, the next one measures the whole step.
+      if (down === null || up === null) return
+      // A total that went down (an adapter left) says nothing about the speed: skip that sample.
+      if (down >= 0 && up >= 0) {
+        readings.downloadText = speedText(down)
+        readings.uploadText = speedText(up)
+        readings.downloadHigh = isHighRate(down)
+        readings.uploadHigh = isHighRate(up)
+        if (readings.downloadHigh || readings.uploadHigh) lastHighAt = at
       }
-      previousReceived = received
-      previousSent = sent
-      previousAt = at
-    } catch (e) {
-      console.error('流量获取失败:', e)
     }
+    previousReceived = received
+    previousSent = sent
+    previousAt = at
   }
 
-  async function hardwarePoll() {
-    try {
-      const [cpu, used, total] = await commands.getHardwareStats()
-      if (finite(cpu)) readings.cpuText = percentText(cpu)
-      if (finite(total) && total > 0 && finite(used)) readings.ramText = percentText((used / total) * 100)
-    } catch (e) {
-      console.error('获取硬件信息失败:', e)
-    }
+  function onHardware(stats: unknown) {
+    if (!Array.isArray(stats)) return
+    const [cpu, used, total] = stats
+    if (finite(cpu)) readings.cpuText = percentText(cpu)
+    if (finite(total) && total > 0 && finite(used)) readings.ramText = percentText((used / total) * 100)
   }
 
   function setLatency(next: LatencyState) {
@@ -92,12 +89,10 @@ export function createPolls(ctx: PollContext) {
     if (message) queue.push(message, 'sys')
   }
 
-  async function latencyPoll() {
-    try {
-      setLatency(latencyFromAnswer(await commands.getNetworkLatency()))
-    } catch {
-      setLatency(latencyFromFailure(readings.downloadHigh || readings.uploadHigh, performance.now() - lastHighAt))
-    }
+  /** A probe's milliseconds, or null when it failed. */
+  function onLatency(ms: unknown) {
+    if (ms === null) setLatency(latencyFromFailure(readings.downloadHigh || readings.uploadHigh, performance.now() - lastHighAt))
+    else setLatency(latencyFromAnswer(ms))
   }
 
   async function resolveCover(key: string, title: string, artist: string) {
@@ -118,14 +113,8 @@ export function createPolls(ctx: PollContext) {
     }
   }
 
-  async function musicPoll() {
-    let track: Awaited<ReturnType<typeof commands.fetchMusicInfo>>
-    try {
-      track = await commands.fetchMusicInfo()
-    } catch (e) {
-      console.error('音乐信息获取失败:', e)
-      return
-    }
+  /** The host's track answer (`fetch_netease_music_info`), sent when it changed. */
+  async function onMusic(track: unknown) {
     const sessionName = Array.isArray(track) && typeof track[3] === 'string' ? track[3] : null
     // A followed session without a title is no track: the idle line names the session.
     if (!Array.isArray(track) || track[0] === '') {
@@ -163,27 +152,23 @@ export function createPolls(ctx: PollContext) {
     commands.controlSystemMedia(action).catch(() => {})
   }
 
-  async function notificationPoll() {
-    if (!readBool(KEYS.msgNotify)) return
-    try {
-      const n = await commands.fetchLatestNotification()
-      if (n === null || typeof n !== 'object') return
-      s.notification = notificationFields(n)
-      if (!s.notificationShowing) ctx.onNotificationStart()
-      ctx.restartNotificationTimer()
-    } catch (e) {
-      console.error(e)
-    }
+  /** A new notification (`fetch_latest_notification`'s record). */
+  function onNotification(n: unknown) {
+    // Turned off since the host was last told: nothing more shows.
+    if (!readBool(KEYS.msgNotify) || n === null || typeof n !== 'object') return
+    s.notification = notificationFields(n as NotificationInfo)
+    if (!s.notificationShowing) ctx.onNotificationStart()
+    ctx.restartNotificationTimer()
   }
 
   return {
     readings: readonly(readings),
     music: readonly(music),
-    speedPoll,
-    hardwarePoll,
-    latencyPoll,
-    musicPoll,
-    notificationPoll,
+    onTotals,
+    onHardware,
+    onLatency,
+    onMusic,
+    onNotification,
     playPause,
     skip,
   }
