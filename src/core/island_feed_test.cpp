@@ -22,7 +22,7 @@ std::string timetable(const IslandFeedWants& wants, int ticks) {
   return out;
 }
 
-TEST(IslandFeed, TimetableKeepsWhatAPersonSeesInTime) {
+TEST(IslandFeedRule, TimetableKeepsWhatAPersonSeesInTime) {
   struct Case {
     IslandFeedWants wants;
     const char* reads;
@@ -43,7 +43,7 @@ TEST(IslandFeed, TimetableKeepsWhatAPersonSeesInTime) {
   EXPECT_LE(feed_latency_ticks * island_feed_tick, std::chrono::milliseconds(5500));
 }
 
-TEST(IslandFeed, SendsOnlyAnswersThatSaySomethingNew) {
+TEST(IslandFeedRule, SendsOnlyAnswersThatSaySomethingNew) {
   IslandFeedChanges changes;
   Json track = Json::array({"晴天", "周杰伦", true});
   Json paused = Json::array({"晴天", "周杰伦", false});

@@ -302,26 +302,29 @@ export const tests = {
     await p.close()
   },
 
-  async 'every failure is logged with its prefix and no timer stops'(env) {
+  async 'readings that failed or make no sense change nothing and stop nothing'(env) {
     const fail = () => {
       throw new Error('boom')
     }
+    // The host reads; a failed read sends nothing, or a member the page cannot use.
     const p = await boot(env, {
-      storage: { twl_music_ctrl: 'true', twl_hardware_mon: 'true', twl_msg_notify: 'true' },
+      storage: { twl_music_ctrl: 'true', twl_msg_notify: 'true' },
       handlers: {
-        get_network_stats: fail,
+        get_network_stats: (a, n) => (n < 3 ? fail() : [1e9 + n * 1258292, 1e9]),
         get_hardware_stats: fail,
         fetch_netease_music_info: fail,
         fetch_latest_notification: fail,
       },
     })
+    await p.fire('island-feed', { net: 'x', hardware: { cpu: 1 }, music: 42, notification: 'x' })
+    await p.fire('island-feed', null)
     await p.run(5000)
-    for (const prefix of ['流量获取失败:', '获取硬件信息失败:', '音乐信息获取失败:']) {
-      yes(p.console(prefix).length >= 2, prefix)
-    }
-    yes(p.console('Error: boom').length >= 1, 'notification failure logged without a prefix')
     is(p.logs.filter((l) => l.type === 'pageerror').length, 0)
-    is((await p.calls('get_network_stats')).length, 1 + 6)
+    is(await p.text('.line-text'), '未在播放歌曲 - 网易云音乐')
+    is(await p.count('.msg-title'), 0)
+    await p.fire('control-music-ctl', { enabled: false })
+    await p.run(100)
+    is(await p.text('.speed-item.download .value'), '1.5 MB/s') // the feed goes on
     await p.close()
   },
 

@@ -89,29 +89,31 @@ export function installFakeHost(config) {
       return Promise.reject(e instanceof Error ? e : new Error(String(e)))
     }
   }
-  // The host's feed: the totals every 800 ms (and the hardware when asked), the track every 2nd
-  // tick, the notification every 3rd, the latency every 6th, each read through its command's
-  // handler so tests script and count them as commands. Unlike the host it sends every answer.
-  let feedTimer = null
+  // The host's feed, on the timetable the page's own polls once kept (the tests' timings are
+  // written against it): the totals at once and every 800 ms (with the hardware when asked), the
+  // track every 2 s, the notification every 2.5 s, the latency at once and every 5.5 s. Each is
+  // read through its command's handler, so tests script and count them as commands; unlike the
+  // host it sends every answer.
+  let feedTimers = []
   let wants = { on: false }
   function startFeed(asked) {
     const starting = asked.on && !wants.on
     wants = asked
-    if (!asked.on) clearInterval(feedTimer)
+    if (!asked.on) feedTimers.forEach(clearInterval)
     if (!starting) return
-    let n = 0
     const answer = (name) => call(name).then((v) => ({ v }), () => null)
-    const tick = async () => {
-      const at = n++
+    const totals = async () => {
       const net = await answer('get_network_stats')
-      fire('island-feed', { net: net?.v, ...(wants.hardware ? { hardware: (await answer('get_hardware_stats'))?.v } : {}) })
-      if (wants.music && at % 2 === 0) answer('fetch_netease_music_info').then((a) => a && fire('island-feed', { music: a.v }))
-      if (wants.notifications && at % 3 === 0)
-        answer('fetch_latest_notification').then((a) => a?.v && fire('island-feed', { notification: a.v }))
-      if (at % 6 === 0) answer('get_network_latency').then((a) => fire('island-feed', { latency: a ? a.v : null }))
+      const hardware = wants.hardware ? { hardware: (await answer('get_hardware_stats'))?.v } : {}
+      fire('island-feed', { net: net?.v, ...hardware })
     }
-    setTimeout(tick, 0)
-    feedTimer = setInterval(tick, 800)
+    const music = () => wants.music && answer('fetch_netease_music_info').then((a) => a && fire('island-feed', { music: a.v }))
+    const notification = () =>
+      wants.notifications && answer('fetch_latest_notification').then((a) => a?.v && fire('island-feed', { notification: a.v }))
+    const latency = () => answer('get_network_latency').then((a) => fire('island-feed', { latency: a ? a.v : null }))
+    void totals()
+    void latency()
+    feedTimers = [setInterval(totals, 800), setInterval(music, 2000), setInterval(notification, 2500), setInterval(latency, 5500)]
   }
   window.__TWL__ = {
     label: config.label ?? 'widget',
