@@ -32,7 +32,8 @@ class IslandFeed {
     std::function<void(Done<std::uint64_t>)> latency;
   };
 
-  IslandFeed(Readers readers, EventEmitter& events, std::chrono::nanoseconds tick = island_feed_tick)
+  IslandFeed(Readers readers, EventEmitter& events,
+             std::chrono::nanoseconds tick = island_feed_tick)
       : readers_(std::move(readers)), events_(events), tick_(tick) {}
   ~IslandFeed();
   IslandFeed(const IslandFeed&) = delete;

@@ -1,8 +1,8 @@
 #include "app/spectrum_pusher.h"
 
-#include "core/event_names.h"
 #include <system_error>
 
+#include "core/event_names.h"
 #include "core/protocol.h"
 
 namespace twl {

@@ -18,8 +18,7 @@ inline constexpr std::string_view audio_spectrum = "audio-spectrum";
 inline constexpr std::string_view island_feed = "island-feed";
 
 inline constexpr std::array<std::string_view, 6> host_events{
-    island_resize, system_event,   battery_event,
-    monitors_changed, audio_spectrum, island_feed};
+    island_resize, system_event, battery_event, monitors_changed, audio_spectrum, island_feed};
 
 inline constexpr std::array<std::string_view, 11> page_events{
     "control-island-opacity", "control-island-theme",      "control-music-ctl",

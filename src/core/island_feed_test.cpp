@@ -35,8 +35,7 @@ TEST(IslandFeedRule, TimetableKeepsWhatAPersonSeesInTime) {
       {{.hardware = true}, "HL.H.H.H.H.H.HL.H.H.H.H.H."},
       {{true, true, true}, "HMNL.H.HM.HN.HM.H.HMNL.H.HM.HN.HM.H."},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(timetable(c.wants, c.wants.hardware ? 12 : 14), c.reads);
+  for (const Case& c : cases) EXPECT_EQ(timetable(c.wants, c.wants.hardware ? 12 : 14), c.reads);
   // Every period stays within what a person is promised.
   EXPECT_LE(feed_music_ticks * island_feed_tick, std::chrono::seconds(2));
   EXPECT_LE(feed_notification_ticks * island_feed_tick, std::chrono::milliseconds(2500));
