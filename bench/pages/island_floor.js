@@ -20,14 +20,15 @@
     fetch_latest_notification: () => null,
     get_random_cover_url: () => '',
     get_audio_spectrum: () => tone.map((b) => b + Math.random() * 0.004),
-    set_island_feed: () => {
+    set_island_feed: ({ on }) => {
       clearInterval(feed);
+      if (!on) return null;
       fire('island-feed', { net: answers.get_network_stats(), music: answers.fetch_netease_music_info(), latency: 1 });
       feed = setInterval(() => fire('island-feed', { net: answers.get_network_stats() }), 800);
       return null;
     },
-    set_spectrum_shown: () => {
-      setTimeout(() => fire('audio-spectrum', tone), 0);
+    set_spectrum_shown: ({ shown }) => {
+      if (shown) setTimeout(() => fire('audio-spectrum', tone), 0);
       return null;
     },
     window_current_monitor: () => ({ x: 0, y: 0, width: screen.width, height: screen.height, scale: 1 }),
