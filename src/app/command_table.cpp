@@ -86,7 +86,11 @@ std::vector<Command> make_command_table(Host& host) {
                    {{"action", ArgType::Text}},
                    async,
                    [&host](const Args& args, const CallContext&) {
-                     return control_media(*host.media.sessions, host.target_player, args.text(0));
+                     Answer answer =
+                         control_media(*host.media.sessions, host.target_player, args.text(0));
+                     // The page shows the play/pause at once; the next read confirms or undoes it.
+                     host.island_feed.resend_music();
+                     return answer;
                    }});
   table.push_back({"set_target_player",
                    {{"player", ArgType::Text}},

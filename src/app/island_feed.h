@@ -42,6 +42,11 @@ class IslandFeed {
   // The island starts or stops listening, or asks for other readings. A start reads and sends
   // everything at once and then keeps the timetable; the thread starts the first time.
   void set(bool on, IslandFeedWants wants);
+  // The next track answer is sent even when unchanged (after a media control).
+  void resend_music() {
+    std::lock_guard lock(mutex_);
+    changes_.forget_music();
+  }
   // Ends the thread; nothing is sent after.
   void stop();
 

@@ -48,6 +48,9 @@ class IslandFeedChanges {
   bool latency_is_new(std::optional<std::uint64_t> ms);
   // The page starts again from nothing: everything is sent once more.
   void forget();
+  // The page guessed the track's state ahead of the player (a play/pause it sent): the next
+  // answer is sent even when it is the last one, so a player that ignored the command is shown.
+  void forget_music() { music_.reset(); }
 
  private:
   std::optional<std::string> music_;

@@ -62,6 +62,11 @@ TEST(IslandFeedRule, SendsOnlyAnswersThatSaySomethingNew) {
   EXPECT_TRUE(changes.latency_is_new(std::nullopt)) << "each failure counts";
   EXPECT_TRUE(changes.latency_is_new(900));
 
+  // After a play/pause the page guessed: the same answer goes again, once.
+  changes.forget_music();
+  EXPECT_TRUE(changes.music_is_new(Json(), "kugou"));
+  EXPECT_FALSE(changes.music_is_new(Json(), "kugou"));
+
   changes.forget();
   EXPECT_TRUE(changes.music_is_new(Json(), "kugou"));
   EXPECT_TRUE(changes.latency_is_new(900));

@@ -148,7 +148,7 @@ export function createPolls(ctx: PollContext) {
   }
 
   function skip(action: 'prev' | 'next') {
-    // The next music poll shows what happened; a failure has nothing to undo.
+    // The next track reading shows what happened; a failure has nothing to undo.
     commands.controlSystemMedia(action).catch(() => {})
   }
 
