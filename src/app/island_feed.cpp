@@ -23,6 +23,8 @@ void IslandFeed::set(bool on, IslandFeedWants wants) {
   {
     std::lock_guard lock(mutex_);
     bool starting = on && !on_;
+    // Asked for the track again: the current one goes at the next read, changed or not.
+    if (on && wants.music && !wants_.music) changes_.forget_music();
     on_ = on;
     wants_ = wants;
     if (starting) {

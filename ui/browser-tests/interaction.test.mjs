@@ -39,7 +39,8 @@ export const tests = {
         // Docked while hidden, then shown once by the start-up.
         ['window_show', {}],
         // The host sends the readings from now on (the stand-in reads them through its handlers),
-        // and no bars show: a page loaded again stops what its last one asked for.
+        // and no bars show; a page loaded again starts both afresh.
+        ['set_island_feed', { on: false, music: false, notifications: false, hardware: false }],
         ['set_island_feed', { on: true, music: false, notifications: false, hardware: false }],
         ['get_network_stats', undefined],
         ['get_network_latency', undefined],

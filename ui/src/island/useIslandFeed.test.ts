@@ -26,7 +26,10 @@ describe('island feed', () => {
     const heard: Feed[] = []
     const scope = effectScope()
     scope.run(() => useIslandFeed(() => ({ ...wants, notifications }), (f) => heard.push(f)).start())
-    expect(told).toEqual([{ on: true, music: false, notifications: true, hardware: false }])
+    const off = { on: false, music: false, notifications: false, hardware: false }
+    // Off first: a page loaded again gets everything sent once more.
+    expect(told).toEqual([off, { on: true, music: false, notifications: true, hardware: false }])
+    told.shift()
 
     wants.music = true
     await nextTick()

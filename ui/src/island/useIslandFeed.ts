@@ -41,6 +41,8 @@ export function useIslandFeed(wants: () => FeedWants, onFeed: (feed: Feed) => vo
   return {
     /** The listener and the watcher belong to the scope that is current here, and end with it. */
     start() {
+      // A page loaded again starts a new timetable: the host sends everything once more.
+      tell(null)
       useHostEvent<Feed>(HOST_EVENTS.islandFeed, (feed) => {
         if (feed === null || typeof feed !== 'object') return
         const now = wants()
