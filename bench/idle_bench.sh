@@ -123,6 +123,24 @@ measure_cpu() {  # measure_cpu THREADS PID...
   done
 }
 
+# The bridge messages of the running program, both ways: "page-to-host host-to-page" so far.
+messages_so_far() {
+  printf '%s %s\n' "$(grep -c '^TWLMSG page-to-host' "$desktop_root/program.log")" \
+    "$(grep -c '^TWLMSG host-to-page' "$desktop_root/program.log")"
+}
+per_second() { awk -v n="$1" -v s="$seconds" 'BEGIN {printf "%.2f", n / s}'; }
+messages_over() {  # messages_over "BEFORE" "AFTER": "page-to-host host-to-page" a second
+  local a b c d
+  read -r a b <<<"$1"
+  read -r c d <<<"$2"
+  echo "$(per_second $((c - a))) $(per_second $((d - b)))"
+}
+report_messages() {  # report_messages LABEL "to-host to-page"
+  local i o
+  read -r i o <<<"$2"
+  printf '  %-34s %s a second page to host, %s host to page\n' "$1 messages:" "$i" "$o"
+}
+
 report_cpu() {  # report_cpu LABEL "host web network total" "bare total" ["floor total"]
   local h w n t b f=
   read -r h w n t <<<"$2"
@@ -164,7 +182,8 @@ start_floor() {  # start_floor STATE WIDTH HEIGHT [ENV...]: the state's floor; i
 }
 
 start_program() {  # start_program DATA: the program with --autostart; its pid in $pid
-  XDG_DATA_HOME=$1 "$program" --autostart >>"$desktop_root/program.log" 2>&1 &
+  # Each bridge message is a line of the log (TWLMSG), counted over the CPU interval.
+  XDG_DATA_HOME=$1 TWL_BENCH_COUNT=1 "$program" --autostart >>"$desktop_root/program.log" 2>&1 &
   pid=$!
   desktop_pids+=("$pid")
 }
@@ -195,8 +214,11 @@ mapfile -t render_env < <(rendering_env "$pid")
 echo "  rendering: $(rendering_name "${render_env[@]}") ${render_env[*]}"
 start_floor rest 150 34 "${render_env[@]}"
 sleep "$settle"
+before=$(messages_so_far)
 { read -r rest; read -r rest_bare; read -r rest_floor; } < <(measure_cpu "$desktop_root/threads.rest" "$pid" "$bare_pid" "$floor_pid")
+rest_messages=$(messages_over "$before" "$(messages_so_far)")
 report_cpu "at rest, no sound server" "$rest" "$rest_bare" "$rest_floor"
+report_messages "at rest" "$rest_messages"
 stop "$pid"
 stop "$floor_pid"
 
@@ -218,8 +240,11 @@ desktop_pids+=("$tone_pid")
 start_program "$music_data"
 start_floor music 260 42 "${render_env[@]}"
 sleep "$settle"
+before=$(messages_so_far)
 { read -r music; read -r music_bare; read -r music_floor; } < <(measure_cpu "$desktop_root/threads.music" "$pid" "$bare_pid" "$floor_pid")
+music_messages=$(messages_over "$before" "$(messages_so_far)")
 report_cpu "music playing, spectrum" "$music" "$music_bare" "$music_floor"
+report_messages "music playing" "$music_messages"
 stop "$pid"
 stop "$floor_pid"
 stop "$bare_pid"
@@ -263,6 +288,10 @@ printf '  %-28s %-8s %7s %% %7s %% %7sx %7s %%\n' "CPU at rest" "<= 1 %" "$(perc
   "$(percent "$rest_f")" "$(ratio "$rest_t" "$rest_f")" "$(percent "$rest_b")"
 printf '  %-28s %-8s %7s %% %7s %% %7sx %7s %%\n' "CPU music with spectrum" "<= 10 %" \
   "$(percent "$music_t")" "$(percent "$music_f")" "$(ratio "$music_t" "$music_f")" "$(percent "$music_b")"
+read -r rest_in rest_out <<<"$rest_messages"
+read -r music_in music_out <<<"$music_messages"
+printf '  %-28s %-8s %7s /s to host, %s /s to page\n' "messages at rest" "<= ~1/s" "$rest_in" "$rest_out"
+printf '  %-28s %-8s %7s /s to host, %s /s to page\n' "messages, music" "" "$music_in" "$music_out"
 printf '  %-28s %-8s %38s (%sx)\n' "PSS, both windows (median)" "<= 1.2x" "" "$pss_median"
 printf '  %-28s %-8s %38s (%sx)\n' "exec to shown (median)" "<= 1.2x" "" "$median"
 printf '  %-28s %-8s %38s (%sx)\n' "PSS, bare same rendering" "(1 run)" "" "$(ratio "$pss" "$same_pss")"
@@ -271,6 +300,8 @@ printf '{"rendering":"%s","rest_cpu_percent":%s,"rest_floor_percent":%s,"rest_fl
   "$(ratio "$rest_t" "$rest_f")"
 printf '"music_cpu_percent":%s,"music_floor_percent":%s,"music_floor_ratio":%s,' \
   "$(percent "$music_t")" "$(percent "$music_f")" "$(ratio "$music_t" "$music_f")"
+printf '"rest_msgs_to_host":%s,"rest_msgs_to_page":%s,"music_msgs_to_host":%s,"music_msgs_to_page":%s,' \
+  "$rest_in" "$rest_out" "$music_in" "$music_out"
 printf '"bare_cpu_percent":%s,"pss_mb":%s,"bare_pss_mb":%s,"pss_ratio":%s,' \
   "$(percent "$rest_b")" "$((pss / 1024))" "$((bare_pss / 1024))" "$pss_median"
 printf '"pss_ratio_same_rendering":%s,"exec_ratio":%s}\n' "$(ratio "$pss" "$same_pss")" "$median"

@@ -20,6 +20,7 @@ add_library(twl_core STATIC
   src/core/host_texts.cpp
   src/core/hardware.cpp
   src/core/image_type.cpp
+  src/core/island_feed.cpp
   src/core/island_window.cpp
   src/core/island_window_animation.cpp
   src/core/island_window_zorder.cpp
@@ -39,6 +40,7 @@ add_library(twl_core STATIC
   src/core/rendering_path.cpp
   src/core/shell_facilities.cpp
   src/core/shell_texts.cpp
+  src/core/spectrum_push.cpp
   src/core/text_scale.cpp
   src/core/unicode_lower_case.cpp
   src/core/utf8.cpp
@@ -54,6 +56,7 @@ set(TWL_HOST_COMMON_SOURCES
   src/app/command_table.cpp
   src/app/endpoints.cpp
   src/app/host.cpp
+  src/app/island_feed.cpp
   src/app/island_window_commands.cpp
   src/app/kept_store.cpp
   src/app/language_setting.cpp
@@ -61,4 +64,5 @@ set(TWL_HOST_COMMON_SOURCES
   src/app/monitors.cpp
   src/app/power_volume_watcher.cpp
   src/app/shell_facilities.cpp
+  src/app/spectrum_pusher.cpp
   src/app/startup.cpp)

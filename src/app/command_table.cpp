@@ -40,6 +40,29 @@ std::vector<Command> make_command_table(Host& host) {
                      for (float level : host.spectrum.get()) bars.push_back(json_f32(level));
                      return Answer::success(std::move(bars));
                    }});
+  // The island shows the spectrum bars (the music view, music playing) or stopped showing them:
+  // the host sends them while they show ("audio-spectrum").
+  table.push_back({"set_spectrum_shown",
+                   {{"shown", ArgType::Boolean}},
+                   plain,
+                   [&host](const Args& args, const CallContext&) {
+                     host.spectrum_pusher.set_shown(args.boolean(0));
+                     return Answer::success(nullptr);
+                   }});
+  // The island listens to its readings, asks for others, or stops: the host sends them on its
+  // own timetable ("island-feed").
+  table.push_back({"set_island_feed",
+                   {{"on", ArgType::Boolean},
+                    {"music", ArgType::Boolean},
+                    {"notifications", ArgType::Boolean},
+                    {"hardware", ArgType::Boolean}},
+                   plain,
+                   [&host](const Args& args, const CallContext&) {
+                     host.island_feed.set(args.boolean(0), {.music = args.boolean(1),
+                                                            .notifications = args.boolean(2),
+                                                            .hardware = args.boolean(3)});
+                     return Answer::success(nullptr);
+                   }});
   // A poll that comes while one is still on its way gets that one's answer.
   table.push_back({"fetch_netease_music_info",
                    {},
@@ -63,7 +86,11 @@ std::vector<Command> make_command_table(Host& host) {
                    {{"action", ArgType::Text}},
                    async,
                    [&host](const Args& args, const CallContext&) {
-                     return control_media(*host.media.sessions, host.target_player, args.text(0));
+                     Answer answer =
+                         control_media(*host.media.sessions, host.target_player, args.text(0));
+                     // The page shows the play/pause at once; the next read confirms or undoes it.
+                     host.island_feed.resend_music();
+                     return answer;
                    }});
   table.push_back({"set_target_player",
                    {{"player", ArgType::Text}},

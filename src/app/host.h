@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "app/backends.h"
+#include "app/island_feed.h"
 #include "app/kept_store.h"
 #include "app/language_setting.h"
 #include "app/media_controller.h"
 #include "app/monitors.h"
+#include "app/spectrum_pusher.h"
 #include "core/app_state.h"
 #include "core/async_runtime.h"
 #include "core/dispatcher.h"
@@ -54,6 +56,8 @@ class Host {
   EventEmitter events;
   TargetPlayer target_player;
   SpectrumLevels spectrum;
+  // Sends `spectrum` to the island while it shows the bars.
+  SpectrumPusher spectrum_pusher{spectrum, events};
   NotificationListener notifications;
   IslandAnimations island_animations;
   // The desktop's monitors, physical pixels, as last told by the shell (follow_monitor_change);
@@ -66,8 +70,12 @@ class Host {
   // The copy's reads and writes, one after another in the order the pages asked, off the
   // window thread (each write waits for the disk).
   AsyncRuntime store_writes{1, 16};
+  // Sends the island its readings while it listens (`set_island_feed`); reads on the workers
+  // and the probes above.
+  IslandFeed island_feed{island_feed_readers(), events};
 
  private:
+  IslandFeed::Readers island_feed_readers();
   std::atomic<WindowRegistry*> windows_{nullptr};
 };
 

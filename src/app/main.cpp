@@ -98,9 +98,19 @@ int main(int argc, char** argv) {
       [&desktop](const std::string& event, const std::string& payload) {
         desktop.deliver(event, payload);
       });
+  // TWL_BENCH_COUNT=1: a line on standard error for each message between pages and host, so
+  // the benchmark counts them (an event counts once, however many pages it reaches).
+  const bool count = switches.bench_count;
+  auto counted = [count](const char* line) {
+    if (count) std::fprintf(stderr, "%s\n", line);
+  };
   desktop.set_message_handler(
-      [&router](const twl::PageMessage& message, twl::Dispatcher::Reply reply) {
-        router.route(message, std::move(reply));
+      [&router, counted](const twl::PageMessage& message, twl::Dispatcher::Reply reply) {
+        counted("TWLMSG page-to-host");
+        router.route(message, [counted, reply = std::move(reply)](const twl::Answer& answer) {
+          counted("TWLMSG host-to-page answer");
+          reply(answer);
+        });
       });
   desktop.set_monitors_changed_handler([&host, &desktop] {
     twl::follow_monitor_change(host, twl::monitor_rects(desktop.monitors()));
@@ -111,7 +121,8 @@ int main(int argc, char** argv) {
   host.attach_windows(desktop);
   twl::follow_monitor_change(host, twl::monitor_rects(desktop.monitors()), false);
   // Host events come from any thread; the pages are reached on the UI thread, in order.
-  host.events.set_sink([&desktop](const std::string& event, const std::string& payload) {
+  host.events.set_sink([&desktop, counted](const std::string& event, const std::string& payload) {
+    counted("TWLMSG host-to-page event");
     desktop.post([&desktop, event, payload] { desktop.deliver(event, payload); });
   });
 

@@ -13,6 +13,7 @@ DeveloperSwitches read_developer_switches(const LookupVariable& lookup) {
   DeveloperSwitches switches;
   switches.console = on("TWL_DEV_CONSOLE");
   switches.bench_echo = on("TWL_BENCH_ECHO");
+  switches.bench_count = on("TWL_BENCH_COUNT");
   if (const char* dir = lookup("TWL_UI_DIR")) switches.ui_dir = dir;
   return switches;
 }

@@ -3,6 +3,7 @@
 //   TWL_DEV_CONSOLE=1  the pages' console to standard output, the inspector and the page
 //                      context menu allowed, and later launches may send host events (tests)
 //   TWL_BENCH_ECHO=1   a bare message echo beside the bridge, the benchmark's yardstick
+//   TWL_BENCH_COUNT=1  a line on standard error for each bridge message, the benchmark's count
 //   TWL_UI_DIR=folder  the pages served from a folder instead of the embedded bundle
 #include <string>
 
@@ -13,6 +14,7 @@ namespace twl {
 struct DeveloperSwitches {
   bool console = false;
   bool bench_echo = false;
+  bool bench_count = false;
   std::string ui_dir;  // empty: the embedded bundle
 };
 

@@ -22,12 +22,14 @@ TEST(DeveloperSwitches, OnOnlyForExactlyOne) {
   };
   for (auto [value, on] : {Case{"1", true}, Case{"0", false}, Case{"", false}, Case{"true", false},
                            Case{"1 ", false}, Case{"yes", false}}) {
-    auto s = read({{"TWL_DEV_CONSOLE", value}, {"TWL_BENCH_ECHO", value}});
+    auto s =
+        read({{"TWL_DEV_CONSOLE", value}, {"TWL_BENCH_ECHO", value}, {"TWL_BENCH_COUNT", value}});
     EXPECT_EQ(s.console, on) << '"' << value << '"';
     EXPECT_EQ(s.bench_echo, on) << '"' << value << '"';
+    EXPECT_EQ(s.bench_count, on) << '"' << value << '"';
   }
   auto none = read({});
-  EXPECT_FALSE(none.console || none.bench_echo);
+  EXPECT_FALSE(none.console || none.bench_echo || none.bench_count);
   EXPECT_TRUE(none.ui_dir.empty());
 }
 

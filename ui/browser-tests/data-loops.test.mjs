@@ -194,26 +194,24 @@ export const tests = {
     await p.close()
   },
 
-  async 'the spectrum is read only while music plays; an answer that comes after the pause is dropped'(env) {
+  async 'the host is told when the bars show; levels that come after the pause are dropped'(env) {
     const p = await boot(env, {
       storage: { twl_music_ctrl: 'true' },
-      handlers: {
-        fetch_netease_music_info: (a, n) => ['晴天', '周杰伦', n === 0],
-        get_audio_spectrum: () => new Promise((r) => setTimeout(() => r([0.5, 0.7, 0.9, 0.6, 0.4]), 100)),
-      },
+      handlers: { fetch_netease_music_info: (a, n) => ['晴天', '周杰伦', n === 0] },
     })
-    await p.run(1900)
-    is((await p.calls('get_audio_spectrum')).length, 0) // nothing plays yet
-    await p.run(400)
+    const told = async () => (await p.calls('set_spectrum_shown')).map((c) => c.args.shown)
+    eq(await told(), [false]) // at the start: nothing plays yet
+    await p.run(2100)
+    eq(await told(), [false, true])
     yes((await p.page.locator('.spectrum-bar').first().getAttribute('style')).includes('scaleY(0.5)'))
-    await p.run(2000) // paused at 4000 with reads still on their way
-    const reads = (await p.calls('get_audio_spectrum')).length
+    await p.run(2000) // paused at 4000
+    eq(await told(), [false, true, false])
+    await p.fire('audio-spectrum', [0.9, 0.9, 0.9, 0.9, 0.9]) // sent before the host heard it
     eq(
       await p.page.locator('.spectrum-bar').evaluateAll((bars) => bars.map((b) => b.style.transform)),
       Array(5).fill('scaleY(0.35)'),
     )
-    await p.run(1000)
-    is((await p.calls('get_audio_spectrum')).length, reads)
+    is((await p.calls('get_audio_spectrum')).length, 0)
     await p.close()
   },
 
@@ -304,26 +302,29 @@ export const tests = {
     await p.close()
   },
 
-  async 'every failure is logged with its prefix and no timer stops'(env) {
+  async 'readings that failed or make no sense change nothing and stop nothing'(env) {
     const fail = () => {
       throw new Error('boom')
     }
+    // The host reads; a failed read sends nothing, or a member the page cannot use.
     const p = await boot(env, {
-      storage: { twl_music_ctrl: 'true', twl_hardware_mon: 'true', twl_msg_notify: 'true' },
+      storage: { twl_music_ctrl: 'true', twl_msg_notify: 'true' },
       handlers: {
-        get_network_stats: fail,
+        get_network_stats: (a, n) => (n < 3 ? fail() : [1e9 + n * 1258292, 1e9]),
         get_hardware_stats: fail,
         fetch_netease_music_info: fail,
         fetch_latest_notification: fail,
       },
     })
+    await p.fire('island-feed', { net: 'x', hardware: { cpu: 1 }, music: 42, notification: 'x' })
+    await p.fire('island-feed', null)
     await p.run(5000)
-    for (const prefix of ['流量获取失败:', '获取硬件信息失败:', '音乐信息获取失败:']) {
-      yes(p.console(prefix).length >= 2, prefix)
-    }
-    yes(p.console('Error: boom').length >= 1, 'notification failure logged without a prefix')
     is(p.logs.filter((l) => l.type === 'pageerror').length, 0)
-    is((await p.calls('get_network_stats')).length, 1 + 6)
+    is(await p.text('.line-text'), '未在播放歌曲 - 网易云音乐')
+    is(await p.count('.msg-title'), 0)
+    await p.fire('control-music-ctl', { enabled: false })
+    await p.run(100)
+    is(await p.text('.speed-item.download .value'), '1.5 MB/s') // the feed goes on
     await p.close()
   },
 

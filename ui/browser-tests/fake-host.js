@@ -12,6 +12,16 @@ export function installFakeHost(config) {
     get_network_latency: () => 20,
     get_hardware_stats: () => [12.4, 4e9, 16e9],
     get_audio_spectrum: () => [0.5, 0.7, 0.9, 0.6, 0.4],
+    // As the host does: the readings are sent on its timetable while the island listens.
+    set_island_feed: (wants) => {
+      startFeed(wants)
+      return null
+    },
+    // As the host does: the bars are sent as an event once they show (and then as they move).
+    set_spectrum_shown: ({ shown }) => {
+      if (shown) setTimeout(() => fire('audio-spectrum', config.spectrum ?? [0.5, 0.7, 0.9, 0.6, 0.4]), 0)
+      return null
+    },
     fetch_netease_music_info: () => null,
     get_random_cover_url: () => 'data:image/svg+xml,' + encodeURIComponent('<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8" fill="#e07a5f"/><rect width="4" height="4" fill="#3d405b"/></svg>'),
     control_system_media: () => null,
@@ -68,20 +78,47 @@ export function installFakeHost(config) {
     listening: (event) => (listeners[event] ?? []).length,
   }
   window.__fake = fake
+  function call(name, args) {
+    calls.push({ name, args: clone(args), at: Date.now() })
+    const handler = handlers[name]
+    if (!handler) return Promise.reject(new Error(`command ${name} not found`))
+    const n = (counts[name] = (counts[name] ?? 0) + 1) - 1
+    try {
+      // A handler may return a value, a promise, or throw to fail the call.
+      return Promise.resolve(handler(clone(args ?? {}), n)).then(clone)
+    } catch (e) {
+      return Promise.reject(e instanceof Error ? e : new Error(String(e)))
+    }
+  }
+  // The host's feed, on the timetable the page's own polls once kept (the tests' timings are
+  // written against it): the totals at once and every 800 ms (with the hardware when asked), the
+  // track every 2 s, the notification every 2.5 s, the latency at once and every 5.5 s. Each is
+  // read through its command's handler, so tests script and count them as commands; unlike the
+  // host it sends every answer.
+  let feedTimers = []
+  let wants = { on: false }
+  function startFeed(asked) {
+    const starting = asked.on && !wants.on
+    wants = asked
+    if (!asked.on) feedTimers.forEach(clearInterval)
+    if (!starting) return
+    const answer = (name) => call(name).then((v) => ({ v }), () => null)
+    const totals = async () => {
+      const net = await answer('get_network_stats')
+      const hardware = wants.hardware ? { hardware: (await answer('get_hardware_stats'))?.v } : {}
+      fire('island-feed', { net: net?.v, ...hardware })
+    }
+    const music = () => wants.music && answer('fetch_netease_music_info').then((a) => a && fire('island-feed', { music: a.v }))
+    const notification = () =>
+      wants.notifications && answer('fetch_latest_notification').then((a) => a?.v && fire('island-feed', { notification: a.v }))
+    const latency = () => answer('get_network_latency').then((a) => fire('island-feed', { latency: a ? a.v : null }))
+    void totals()
+    void latency()
+    feedTimers = [setInterval(totals, 800), setInterval(music, 2000), setInterval(notification, 2500), setInterval(latency, 5500)]
+  }
   window.__TWL__ = {
     label: config.label ?? 'widget',
-    invoke(name, args) {
-      calls.push({ name, args: clone(args), at: Date.now() })
-      const handler = handlers[name]
-      if (!handler) return Promise.reject(new Error(`command ${name} not found`))
-      const n = (counts[name] = (counts[name] ?? 0) + 1) - 1
-      try {
-        // A handler may return a value, a promise, or throw to fail the call.
-        return Promise.resolve(handler(clone(args ?? {}), n)).then(clone)
-      } catch (e) {
-        return Promise.reject(e instanceof Error ? e : new Error(String(e)))
-      }
-    },
+    invoke: call,
     listen(event, handler) {
       ;(listeners[event] ??= []).push(handler)
       return () => {

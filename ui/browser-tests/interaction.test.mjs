@@ -13,7 +13,7 @@ async function boot(env, opts) {
 }
 
 export const tests = {
-  async 'start-up docks at the top centre, shows itself, then starts its polls'(env) {
+  async 'start-up docks at the top centre, shows itself, then asks for its readings'(env) {
     const p = await openPage(env, {
       scale: 1.5,
       handlers: {
@@ -38,8 +38,13 @@ export const tests = {
         ['window_set_position', { x: 1168, y: 18 }],
         // Docked while hidden, then shown once by the start-up.
         ['window_show', {}],
-        ['get_network_stats', {}],
-        ['get_network_latency', {}],
+        // The host sends the readings from now on (the stand-in reads them through its handlers),
+        // and no bars show; a page loaded again starts both afresh.
+        ['set_island_feed', { on: false, music: false, notifications: false, hardware: false }],
+        ['set_island_feed', { on: true, music: false, notifications: false, hardware: false }],
+        ['get_network_stats', undefined],
+        ['get_network_latency', undefined],
+        ['set_spectrum_shown', { shown: false }],
       ],
     )
     is(await p.page.evaluate(() => window.__fake.listening('island-resize')), 1)

@@ -21,6 +21,11 @@ export const getNetworkStats = () => invoke<NetworkStats>('get_network_stats')
 export const getNetworkLatency = () => invoke<number>('get_network_latency')
 export const getHardwareStats = () => invoke<HardwareStats>('get_hardware_stats')
 export const getAudioSpectrum = () => invoke<(number | null)[]>('get_audio_spectrum')
+/** The island shows the spectrum bars or stopped: the host sends them ("audio-spectrum") meanwhile. */
+/** The island listens to its readings ("island-feed"), asks for others, or stops (`on` false). */
+export const setIslandFeed = (args: { on: boolean; music: boolean; notifications: boolean; hardware: boolean }) =>
+  invoke<null>('set_island_feed', args)
+export const setSpectrumShown = (shown: boolean) => invoke<null>('set_spectrum_shown', { shown })
 export const fetchMusicInfo = () => invoke<TrackInfo>('fetch_netease_music_info')
 export const getRandomCoverUrl = (songName: string, artistName: string) =>
   invoke<string>('get_random_cover_url', { songName, artistName })

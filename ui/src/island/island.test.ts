@@ -1,19 +1,13 @@
 import { nextTick } from 'vue'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { KEYS } from '../store/settings'
-import { createIsland, LATENCY_POLL_MS, MUSIC_POLL_MS } from './island'
+import { createIsland } from './island'
 import { withFakeClock, zh } from './testFixture'
 import { countListeners, scriptedHost } from '../test-support/scriptedHost'
 import { stubLocalStorage } from '../test-support/memoryStorage'
 
 const ANSWERS: Record<string, unknown> = {
-  get_network_stats: [1000, 1000],
-  get_network_latency: 20,
-  get_hardware_stats: [12, 1, 4],
-  get_audio_spectrum: [0.5, 0.5, 0.5, 0.5, 0.5],
-  fetch_netease_music_info: ['歌', '人', true],
   get_random_cover_url: '',
-  fetch_latest_notification: null,
   window_docking_monitor: { x: 0, y: 0, width: 1920, height: 1080, scale: 1 },
   window_inner_size: { width: 200, height: 40 },
 }
@@ -42,10 +36,13 @@ describe('island teardown', () => {
     const page = fakePage(BUSY)
     const island = createIsland(zh)
     void island.start()
-    await vi.advanceTimersByTimeAsync(LATENCY_POLL_MS + 100)
-    // Running: polls reach the host, the page and host events are heard, a message takes the capsule.
-    const polled = ['get_network_stats', 'get_audio_spectrum', 'fetch_netease_music_info']
-    expect(page.commands).toEqual(expect.arrayContaining(polled))
+    await vi.advanceTimersByTimeAsync(1000)
+    // Running: the host is asked for the readings and they are heard (the track shows the bars),
+    // the page's events are heard, a message takes the capsule.
+    page.fire('island-feed', { net: [1000, 1000], music: ['歌', '人', true], latency: 20 })
+    await vi.advanceTimersByTimeAsync(5000)
+    expect(page.commands).toEqual(expect.arrayContaining(['set_island_feed', 'set_spectrum_shown']))
+    expect(island.music.playing).toBe(true)
     expect(page.listening()).toBeGreaterThan(0)
     const dom = ['document:contextmenu', 'document:keydown', 'document:mousemove', 'document:mouseup', 'window:blur']
     expect([...page.domListeners].sort()).toEqual(dom)
@@ -53,7 +50,13 @@ describe('island teardown', () => {
     await nextTick()
     expect(island.s.toastShowing).toBe(true)
 
+    const barsShown = island.v.musicActive.value
+    const before = page.commands.length
     island.stop()
+    // The host stops sending the readings and the bars it was sending.
+    expect(page.commands.slice(before).sort()).toEqual(
+      barsShown ? ['set_island_feed', 'set_spectrum_shown'] : ['set_island_feed'],
+    )
     const sent = page.commands.length
     await vi.advanceTimersByTimeAsync(60_000)
     expect(page.commands.slice(sent)).toEqual([])
@@ -86,15 +89,15 @@ describe('the stored player', () => {
   it.each<[string, Record<string, string>, string]>([
     ['a stored player', { ...BUSY, [KEYS.targetPlayer]: 'spotify' }, 'spotify'],
     ['nothing stored: the default', BUSY, 'netease'],
-  ])('%s reaches the host before the first music poll', async (_, settings, player) => {
+  ])('%s reaches the host before the island asks for its readings', async (_, settings, player) => {
     const page = fakePage(settings)
     const island = createIsland(zh)
     void island.start()
-    await vi.advanceTimersByTimeAsync(2 * MUSIC_POLL_MS + 100)
+    await vi.advanceTimersByTimeAsync(2000)
     const told = page.commands.indexOf('set_target_player')
     expect(told).toBeGreaterThanOrEqual(0)
     expect(page.args[told]).toEqual({ player })
-    expect(told).toBeLessThan(page.commands.indexOf('fetch_netease_music_info'))
+    expect(told).toBeLessThan(page.commands.indexOf('set_island_feed'))
     island.stop()
   })
 })

@@ -4,7 +4,7 @@ import { useEventListener, useHostEvent } from '../shared/listeners'
 import { type InScope, useInScope } from '../shared/scope'
 import { useTimers } from '../shared/timers'
 import { boolMember, EVENTS, HOST_EVENTS } from '../store/events'
-import { hasKey, KEYS, readTargetPlayer, writeBool } from '../store/settings'
+import { hasKey, KEYS, readBool, readTargetPlayer, writeBool } from '../store/settings'
 import { dockTaskbar, dockTopCentre } from './docking'
 import { batteryToast } from './messageQueue'
 import type { Translate } from './phrase'
@@ -12,21 +12,19 @@ import { musicTexts } from './players'
 import { createPolls } from './polls'
 import { createIslandState, islandViews } from './state'
 import { useExpansion } from './useExpansion'
+import { type Feed, useIslandFeed } from './useIslandFeed'
 import { useGestures } from './useGestures'
 import { useIslandMenu } from './useIslandMenu'
 import { useMarquee } from './useMarquee'
 import { useNotificationDisplay } from './useNotificationDisplay'
 import { useResizeRequests } from './useResizeRequests'
 import { useRotation } from './useRotation'
-import { useSpectrumReads } from './useSpectrumReads'
+import { useSpectrum } from './useSpectrum'
 import { useToasts } from './useToasts'
 import { useWindowVisibility } from './useWindowVisibility'
 
-/** Topmost upkeep, the speed poll and, when asked for, the hardware poll. */
+/** Topmost upkeep while pinned (the host sends the readings on its own timetable). */
 export const MAIN_TICK_MS = 800
-export const MUSIC_POLL_MS = 2000
-export const NOTIFICATION_POLL_MS = 2500
-export const LATENCY_POLL_MS = 5500
 
 /**
  * The island page's behaviour: its composables joined to the host's events and the timers, all in
@@ -60,8 +58,24 @@ function setUpIsland(inScope: InScope, t: Translate) {
     hide,
     next: nextToast,
   }, visibility.state)
-  const polls = createPolls({ s, v, queue, ...notifications })
-  const spectrum = useSpectrumReads(polls.music, v, timers, () => void polls.spectrumPoll())
+  const polls = createPolls({ s, queue, ...notifications })
+  const spectrum = useSpectrum(() => polls.music.playing && v.musicActive.value)
+  const feed = useIslandFeed(
+    () => ({
+      music: s.musicMode || rotation.state.rotationOn,
+      notifications: readBool(KEYS.msgNotify),
+      hardware: s.hardwareMode || rotation.state.rotationOn,
+    }),
+    onFeed,
+  )
+  // The totals first: a latency failure in the same event weighs the speed they give.
+  function onFeed(f: Feed) {
+    if ('net' in f) polls.onTotals(f.net)
+    if ('hardware' in f) polls.onHardware(f.hardware)
+    if ('latency' in f) polls.onLatency(f.latency)
+    if ('music' in f) void polls.onMusic(f.music)
+    if ('notification' in f) polls.onNotification(f.notification)
+  }
 
   // ---- views and sizes ---------------------------------------------------------------------
   // Registered before the base-size watcher below: both are synchronous, and a collapse must
@@ -145,20 +159,21 @@ function setUpIsland(inScope: InScope, t: Translate) {
   // ---- timers ------------------------------------------------------------------------------
   function mainTick() {
     if (s.pinned && visibility.state.visible && !menu.open.value) commands.forceWindowTopmost().catch(() => {})
-    void polls.speedPoll()
-    if (s.hardwareMode || rotation.state.rotationOn) void polls.hardwarePoll()
   }
 
   function startTimers() {
-    void polls.speedPoll()
-    void polls.latencyPoll()
+    feed.start()
     rotation.startAlternation()
-    timers.every(MAIN_TICK_MS, mainTick)
-    timers.every(MUSIC_POLL_MS, () => {
-      if (s.musicMode || rotation.state.rotationOn) void polls.musicPoll()
-    })
-    timers.every(NOTIFICATION_POLL_MS, () => void polls.notificationPoll())
-    timers.every(LATENCY_POLL_MS, () => void polls.latencyPoll())
+    // No wake at all while the island is not pinned.
+    let stopUpkeep = () => {}
+    watch(
+      () => s.pinned,
+      (pinned) => {
+        stopUpkeep()
+        stopUpkeep = pinned ? timers.every(MAIN_TICK_MS, mainTick) : () => {}
+      },
+      { immediate: true },
+    )
   }
 
   // ---- start-up and teardown ---------------------------------------------------------------
@@ -218,6 +233,7 @@ function setUpIsland(inScope: InScope, t: Translate) {
     cycle: rotation.state,
     readings: polls.readings,
     music: polls.music,
+    spectrumBars: spectrum.bars,
     /** The music view's texts in the current language. */
     musicWords,
   }

@@ -4,7 +4,6 @@ import { createPolls } from './polls'
 import { islandFixture } from './testFixture'
 
 const answers: [number, number][] = []
-vi.mock('../host', () => ({ commands: { getNetworkStats: async () => answers.shift() } }))
 
 const MIB = 1024 * 1024
 
@@ -20,20 +19,19 @@ describe('island speed poll', () => {
   ])('a %s poll divides by the time that really passed', async (_, times, texts) => {
     let now = 0
     vi.stubGlobal('performance', { now: () => now })
-    const { s, v } = islandFixture()
+    const { s } = islandFixture()
     const polls = createPolls({
       s,
-      v,
       queue: { push() {} } as unknown as MessageQueue,
       onNotificationStart() {},
       restartNotificationTimer() {},
     })
     answers.push(...[0, ...times].map((_t, n): [number, number] => [1e6 + n * MIB, 1e6 + n * 1024]))
-    await polls.speedPoll()
+    polls.onTotals(answers.shift())
     const shown: string[] = []
     for (const t of times) {
       now = t
-      await polls.speedPoll()
+      polls.onTotals(answers.shift())
       shown.push(`${polls.readings.downloadText} ${polls.readings.uploadText}`)
     }
     expect(shown).toEqual(texts)

@@ -1,5 +1,5 @@
 import { reactive, readonly } from 'vue'
-import { commands } from '../host'
+import { commands, type NotificationInfo } from '../host'
 import { KEYS, readBool, readTargetPlayer } from '../store/settings'
 import { CoverCache, trackKey } from './coverCache'
 import { isHighRate, percentText, ratePerSecond, speedText } from '../shared/format'
@@ -7,12 +7,10 @@ import { latencyFromAnswer, latencyFromFailure, latencyMessage, type LatencyStat
 import type { MessageQueue } from './messageQueue'
 import { notificationFields } from './notificationView'
 import type { MusicReport } from './players'
-import { nextBars } from './spectrumBars'
-import { IDLE_SPECTRUM, type IslandState, type IslandViews } from './state'
+import type { IslandState } from './state'
 
 export interface PollContext {
   s: IslandState
-  v: IslandViews
   queue: MessageQueue
   /** Called when a notification begins to show (texts already filled). */
   onNotificationStart(): void
@@ -22,9 +20,12 @@ export interface PollContext {
 
 const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v)
 
-/** The island's polls of the host; each catches its own failure so no timer ever stops. */
+/**
+ * The island's readings as the host sends them (useIslandFeed): each handler takes one member of
+ * a feed event and reads it defensively, as anything may arrive on the wire.
+ */
 export function createPolls(ctx: PollContext) {
-  const { s, v, queue } = ctx
+  const { s, queue } = ctx
   // The speed, hardware and latency readings are drawn from here and written nowhere else.
   const readings = reactive({
     uploadText: '0 KB/s',
@@ -35,11 +36,10 @@ export function createPolls(ctx: PollContext) {
     ramText: '0%',
     latency: 'good' as LatencyState,
   })
-  // The track, its cover and the spectrum bars: written by the music polls alone. The view puts
+  // The track and its cover: written by the music polls alone. The view puts
   // the report into words, so a change of language shows at once.
   const music = reactive({
     playing: false,
-    spectrum: [...IDLE_SPECTRUM],
     coverUrl: '',
     track: null as MusicReport['track'],
     last: null as MusicReport['last'],
@@ -52,41 +52,35 @@ export function createPolls(ctx: PollContext) {
   let lastHighAt = performance.now()
   const covers = new CoverCache()
 
-  async function speedPoll() {
-    try {
-      const [received, sent] = await commands.getNetworkStats()
-      const at = performance.now()
-      if (previousReceived !== 0) {
-        const elapsed = at - previousAt
-        const down = ratePerSecond(received - previousReceived, elapsed)
-        const up = ratePerSecond(sent - previousSent, elapsed)
-        // Too close to the last reading: keep it, the next one measures the whole step.
-        if (down === null || up === null) return
-        // A total that went down (an adapter left) says nothing about the speed: skip that sample.
-        if (down >= 0 && up >= 0) {
-          readings.downloadText = speedText(down)
-          readings.uploadText = speedText(up)
-          readings.downloadHigh = isHighRate(down)
-          readings.uploadHigh = isHighRate(up)
-          if (readings.downloadHigh || readings.uploadHigh) lastHighAt = at
-        }
+  function onTotals(totals: unknown) {
+    if (!Array.isArray(totals) || !finite(totals[0]) || !finite(totals[1])) return
+    const [received, sent] = totals
+    const at = performance.now()
+    if (previousReceived !== 0) {
+      const elapsed = at - previousAt
+      const down = ratePerSecond(received - previousReceived, elapsed)
+      const up = ratePerSecond(sent - previousSent, elapsed)
+      // Too close to the last reading: keep it, the next one measures the whole step.
+      if (down === null || up === null) return
+      // A total that went down (an adapter left) says nothing about the speed: skip that sample.
+      if (down >= 0 && up >= 0) {
+        readings.downloadText = speedText(down)
+        readings.uploadText = speedText(up)
+        readings.downloadHigh = isHighRate(down)
+        readings.uploadHigh = isHighRate(up)
+        if (readings.downloadHigh || readings.uploadHigh) lastHighAt = at
       }
-      previousReceived = received
-      previousSent = sent
-      previousAt = at
-    } catch (e) {
-      console.error('流量获取失败:', e)
     }
+    previousReceived = received
+    previousSent = sent
+    previousAt = at
   }
 
-  async function hardwarePoll() {
-    try {
-      const [cpu, used, total] = await commands.getHardwareStats()
-      if (finite(cpu)) readings.cpuText = percentText(cpu)
-      if (finite(total) && total > 0 && finite(used)) readings.ramText = percentText((used / total) * 100)
-    } catch (e) {
-      console.error('获取硬件信息失败:', e)
-    }
+  function onHardware(stats: unknown) {
+    if (!Array.isArray(stats)) return
+    const [cpu, used, total] = stats
+    if (finite(cpu)) readings.cpuText = percentText(cpu)
+    if (finite(total) && total > 0 && finite(used)) readings.ramText = percentText((used / total) * 100)
   }
 
   function setLatency(next: LatencyState) {
@@ -95,12 +89,10 @@ export function createPolls(ctx: PollContext) {
     if (message) queue.push(message, 'sys')
   }
 
-  async function latencyPoll() {
-    try {
-      setLatency(latencyFromAnswer(await commands.getNetworkLatency()))
-    } catch {
-      setLatency(latencyFromFailure(readings.downloadHigh || readings.uploadHigh, performance.now() - lastHighAt))
-    }
+  /** A probe's milliseconds, or null when it failed. */
+  function onLatency(ms: unknown) {
+    if (ms === null) setLatency(latencyFromFailure(readings.downloadHigh || readings.uploadHigh, performance.now() - lastHighAt))
+    else setLatency(latencyFromAnswer(ms))
   }
 
   async function resolveCover(key: string, title: string, artist: string) {
@@ -121,14 +113,8 @@ export function createPolls(ctx: PollContext) {
     }
   }
 
-  async function musicPoll() {
-    let track: Awaited<ReturnType<typeof commands.fetchMusicInfo>>
-    try {
-      track = await commands.fetchMusicInfo()
-    } catch (e) {
-      console.error('音乐信息获取失败:', e)
-      return
-    }
+  /** The host's track answer (`fetch_netease_music_info`), sent when it changed. */
+  async function onMusic(track: unknown) {
     const sessionName = Array.isArray(track) && typeof track[3] === 'string' ? track[3] : null
     // A followed session without a title is no track: the idle line names the session.
     if (!Array.isArray(track) || track[0] === '') {
@@ -162,49 +148,27 @@ export function createPolls(ctx: PollContext) {
   }
 
   function skip(action: 'prev' | 'next') {
-    // The next music poll shows what happened; a failure has nothing to undo.
+    // The next track reading shows what happened; a failure has nothing to undo.
     commands.controlSystemMedia(action).catch(() => {})
   }
 
-  const readingSpectrum = () => music.playing && v.musicActive.value
-
-  async function spectrumPoll() {
-    if (readingSpectrum()) {
-      try {
-        const bars = await commands.getAudioSpectrum()
-        // An answer that arrives after the music stopped must not lift the resting bars.
-        const next = Array.isArray(bars) && readingSpectrum() ? nextBars(music.spectrum, bars) : null
-        if (next) music.spectrum = next
-      } catch {
-        // The bars keep their heights.
-      }
-    } else if (music.spectrum.some((b, i) => b !== IDLE_SPECTRUM[i]) || music.spectrum.length !== 5) {
-      music.spectrum = [...IDLE_SPECTRUM]
-    }
-  }
-
-  async function notificationPoll() {
-    if (!readBool(KEYS.msgNotify)) return
-    try {
-      const n = await commands.fetchLatestNotification()
-      if (n === null || typeof n !== 'object') return
-      s.notification = notificationFields(n)
-      if (!s.notificationShowing) ctx.onNotificationStart()
-      ctx.restartNotificationTimer()
-    } catch (e) {
-      console.error(e)
-    }
+  /** A new notification (`fetch_latest_notification`'s record). */
+  function onNotification(n: unknown) {
+    // Turned off since the host was last told: nothing more shows.
+    if (!readBool(KEYS.msgNotify) || n === null || typeof n !== 'object') return
+    s.notification = notificationFields(n as NotificationInfo)
+    if (!s.notificationShowing) ctx.onNotificationStart()
+    ctx.restartNotificationTimer()
   }
 
   return {
     readings: readonly(readings),
     music: readonly(music),
-    speedPoll,
-    hardwarePoll,
-    latencyPoll,
-    musicPoll,
-    spectrumPoll,
-    notificationPoll,
+    onTotals,
+    onHardware,
+    onLatency,
+    onMusic,
+    onNotification,
     playPause,
     skip,
   }

@@ -6,6 +6,8 @@ const STEPS = 40
 export const SPECTRUM_STEP = 1 / STEPS
 /** A level the host could not give is drawn at rest. */
 export const REST_LEVEL = 0.35
+/** The five bars at rest: no music, or not in the music view. */
+export const IDLE_SPECTRUM: readonly number[] = Object.freeze(Array(5).fill(REST_LEVEL))
 
 const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v)
 

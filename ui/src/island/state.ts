@@ -5,8 +5,6 @@ import type { NotificationFields } from './notificationView'
 import type { Said } from './phrase'
 import { activeView, baseSize, type ViewInputs, capsuleColours, modeView, musicIsActiveMode, opacityAlpha } from './views'
 
-export const IDLE_SPECTRUM = [0.35, 0.35, 0.35, 0.35, 0.35]
-
 /**
  * What several of the island's composables share: the settings it mirrors (read once from the
  * store at set-up) and what covers the views. Each composable owns the rest of its state.

@@ -22,6 +22,8 @@ export const HOST_EVENTS = {
   systemEvent: 'system-event',
   batteryEvent: 'battery-event',
   monitorsChanged: 'monitors-changed',
+  audioSpectrum: 'audio-spectrum',
+  islandFeed: 'island-feed',
 } as const
 
 /** Sends one page event; failures are logged, never thrown, so a setting change is never lost. */
