@@ -246,7 +246,7 @@ Result<void> GtkShell::create_window_with_start(const WindowRow& row, const Page
   w.label = std::string(row.label);
   Result<WebKitUserContentManager*> content = bridge_content(w);
   if (!content) return content.error();
-  if (Result<void> made = create_view(w, *content); !made) return made;
+  if (Result<void> made = create_view(w, row, *content); !made) return made;
   create_toplevel(w, row);
   follow_toplevel(w, row.on_close);
   start_page(w, row, start);
@@ -277,7 +277,8 @@ Result<WebKitUserContentManager*> GtkShell::bridge_content(ShellWindow& w) {
   return content;
 }
 
-Result<void> GtkShell::create_view(ShellWindow& w, WebKitUserContentManager* content) {
+Result<void> GtkShell::create_view(ShellWindow& w, const WindowRow& row,
+                                   WebKitUserContentManager* content) {
   // Later views are related to the first so that all share one web process.
   WebKitSettings* settings = settings_for_text_scale(settings_, row);
   auto* object = static_cast<GObject*>(

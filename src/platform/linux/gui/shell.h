@@ -83,7 +83,7 @@ class GtkShell final : public DesktopShell {
   Result<void> create_context();
   // The steps of create_window_with_start, in their order.
   Result<WebKitUserContentManager*> bridge_content(ShellWindow& w);
-  Result<void> create_view(ShellWindow& w, WebKitUserContentManager* content);
+  Result<void> create_view(ShellWindow& w, const WindowRow& row, WebKitUserContentManager* content);
   void create_toplevel(ShellWindow& w, const WindowRow& row);
   void follow_toplevel(ShellWindow& w, OnClose on_close);
   void start_page(ShellWindow& w, const WindowRow& row, const PageStart& start);
