@@ -31,7 +31,7 @@ for exe in "$program" "$bare"; do
   [ -x "$exe" ] || { echo "build $exe first"; exit 1; }
 done
 export TWL_ENV_COMPOSITOR=1
-source tests/gui/desktop_env.sh
+source tests/lib/desktop.sh
 source bench/desktop_measure.sh
 desktop_start || exit 1
 probe_listener_start || exit 1  # a live latency probe on loopback, as on a connected machine

@@ -29,7 +29,7 @@ fi
 
 shot=${TWL_RUN_SHOT:-$PWD/out/screenshot.png}
 export TWL_ENV_COMPOSITOR=1
-source tests/gui/desktop_env.sh  # its EXIT trap stops what it starts
+source tests/lib/desktop.sh  # its EXIT trap stops what it starts
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP

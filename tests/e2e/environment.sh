@@ -11,7 +11,7 @@
 # Usage: source it, then `e2e_start BUILD_DIR` (exits the script when the environment cannot be
 # made). Screenshots go to $TWL_SHOT_DIR (default BUILD_DIR/e2e-shots/<script name>).
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$e2e_here/../gui/desktop_env.sh"
+source "$e2e_here/../lib/desktop.sh"
 source "$e2e_here/../gui/checks.sh"
 
 # Log lines the program may write on standard error in this environment; anything else is news.

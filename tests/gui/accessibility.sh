@@ -10,7 +10,7 @@ pages=$here/../../ui/dist
 # Debian's pyatspi belongs to the system's Python.
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "FAIL python3-pyatspi is not installed"; exit 1; }
-source "$here/desktop_env.sh"
+source "$here/../lib/desktop.sh"
 source "$here/checks.sh"
 desktop_start || exit 1
 probe_listener_start || exit 1

@@ -7,7 +7,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
+source "$here/../lib/desktop.sh"
 source "$here/checks.sh"
 # An odd width puts the centred position on a half pixel: it must round up.
 export TWL_ENV_SCREEN=1281x801x24 TWL_ENV_COMPOSITOR=1

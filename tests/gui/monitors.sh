@@ -9,7 +9,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
+source "$here/../lib/desktop.sh"
 source "$here/checks.sh"
 export TWL_ENV_SCREEN=1920x1080x24
 desktop_start || exit 1

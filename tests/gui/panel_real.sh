@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=${TWL_PROGRAM:?path of tidewell}
 pages=$here/../../ui/dist
 [ -f "$pages/index.html" ] || { echo "FAIL the pages are not built (ui/dist)"; exit 1; }
-source "$here/desktop_env.sh"
+source "$here/../lib/desktop.sh"
 source "$here/checks.sh"
 source "$here/private_link.sh"
 private_net=1

@@ -1,5 +1,5 @@
-# Sourced after desktop_env.sh: a network link the program counts, with traffic on demand, and
-# no frame leaving the machine. A veth pair whose far end sits in a network namespace of the
+# Sourced after tests/lib/desktop.sh: a network link the program counts, with traffic on demand,
+# and no frame leaving the machine. A veth pair whose far end sits in a network namespace of the
 # test; the program runs in a mount namespace of its own where the stand-in /sys/class/net
 # ($sysnet) gives the near end a hardware device, so it is counted like a network card.
 # Needs root and namespaces: `private_link_possible` says whether they are there.
@@ -9,13 +9,14 @@ private_link_possible() {
   [ "$(id -u)" = 0 ] && unshare --net --mount true 2>/dev/null
 }
 
+own_net_namespace() { [ "$(readlink "/proc/$1/ns/net")" != "$(readlink /proc/self/ns/net)" ]; }
 # private_link_start PREFIX: makes the pair ($link here, ${link}n in the namespace $ns_pid).
 private_link_start() {
   unshare --net sleep 86400 &
   ns_pid=$!
   desktop_pids+=("$ns_pid")
   link=$1$$
-  sleep 0.2
+  wait_for 5 own_net_namespace "$ns_pid" || return 1
   ip link add "$link" type veth peer name "${link}n" netns "$ns_pid" || return 1
   ip link set "$link" up
   nsenter --net="/proc/$ns_pid/ns/net" ip link set "${link}n" up

@@ -5,7 +5,7 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
+source "$here/../lib/desktop.sh"
 source "$here/checks.sh"
 desktop_start || exit 1
 mkdir -m 700 "$desktop_root/other-runtime"
