@@ -12,6 +12,7 @@
 # made). Screenshots go to $TWL_SHOT_DIR (default BUILD_DIR/e2e-shots/<script name>).
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$e2e_here/../lib/desktop.sh"
+source "$e2e_here/../lib/pulse.sh"
 source "$e2e_here/../gui/checks.sh"
 
 # Log lines the program may write on standard error in this environment; anything else is news.
@@ -79,13 +80,7 @@ e2e_observed_pages() {
 
 # ---- sound: a private PulseAudio daemon, the null sink "e2e_sink" as default -----------------
 e2e_pulse_start() {
-  unset PULSE_SERVER
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --load=module-native-protocol-unix --load="module-null-sink sink_name=e2e_sink" \
-    --log-target=file:"$desktop_root/pa.log" &
-  desktop_pids+=($!)
-  wait_for 10 pactl info >/dev/null 2>&1 || { cat "$desktop_root/pa.log"; return 1; }
-  pactl set-default-sink e2e_sink && pactl set-sink-volume e2e_sink 50%
+  pulse_start e2e_sink && pactl set-sink-volume e2e_sink 50%
 }
 # tone_start SECONDS: a 440 Hz tone into the default sink in the background (tone_pid)
 tone_start() {
@@ -247,11 +242,7 @@ seen() { sed -n "s/.*TWLTEST $2 //p" "$1" | tail -n 1; }
 seen_pair() { echo "$(seen "$1" "$2") $(seen "$1" "$3")"; }  # seen_pair OUTPUT KEY1 KEY2
 seen_is() { [ "$(seen "$1" "$2")" = "$3" ]; }
 seen_ever() { grep -aqF "TWLTEST $2 $3" "$1"; }
-geometry() {  # "x y w h" of a window's client area
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
-size_is() { [ "$(geometry "$1" | awk '{print $3 "x" $4}')" = "$2" ]; }
+size_is() { [ "$(client_size "$1")" = "$2" ]; }
 # click_at WINDOW OUTPUT KEY: a real click on the control the observer located in that window
 click_at() {
   local at x y w h
