@@ -3,6 +3,7 @@
 #                                 SECONDS have passed without it
 #   wait_exit PID SECONDS         the child's exit status, 124 when it has not ended by then
 #   not COMMAND...                COMMAND fails (for wait_for and checks)
+#   gone PID...                   none of these processes exists any more
 #   output_is EXPECTED COMMAND... COMMAND prints EXPECTED (run anew each time, so it can be waited
 #                                 for: a "$(...)" argument of wait_for is worked out once, before)
 
@@ -31,4 +32,10 @@ wait_exit() {
     sleep 0.1
   done
   wait "$1"
+}
+# gone PID...: none of these processes exists any more (for wait_for)
+gone() {
+  local pid
+  for pid in "$@"; do kill -0 "$pid" 2>/dev/null && return 1; done
+  return 0
 }
