@@ -265,14 +265,6 @@ shot() {
   fi
   echo "screenshot $file"
 }
-# painted WINDOW: the window shows more than one flat colour on screen
-painted() {
-  local x y w h
-  read -r x y w h <<<"$(geometry "$1")"
-  import -window root "$desktop_root/screen.png" 2>/dev/null || return 1
-  [ "$(convert "$desktop_root/screen.png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray \
-    -format '%[fx:standard_deviation>0.03?1:0]' info:)" = 1 ]
-}
 # stored KEY: a value in the pages' local storage on disk, "absent" when missing
 stored() {
   python3 - "$XDG_DATA_HOME/app.tidewell.island/webview/localstorage/twl_localhost_0.localstorage" "$1" <<'PY'
