@@ -62,7 +62,7 @@ check "text size refused" grep -qF 'err invalid args `width` for `window_set_siz
 check "300 x 40 as asked" grep -qF 'ok null inner ok {"width":300,"height":40}' <<<"$(bounds 'window_set_size {"width":300,')"
 check "X window 300x40" wait_for 5 output_is 300x40 client_size "$widget"
 check "no-number position refused" grep -qF 'err invalid args `y` for `window_set_position`: expected a number' <<<"$(bounds 'window_set_position {"x":100,')"
-position() { xwininfo -id "$widget" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}'; }
+position() { geometry "$widget" | awk '{print $1 "," $2}'; }
 check "last position as asked" wait_for 5 output_is -100,50 position
 
 # Popup menus: each one closed leaves no window behind.
