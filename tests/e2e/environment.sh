@@ -143,10 +143,7 @@ e2e_notifications_start() {
   : >"$notifications_received"
   /usr/bin/python3 "$e2e_here/../notification_daemon.py" "$notifications_received" &
   desktop_pids+=($!)
-  # Asked of the bus, not of the name: a call to the name could start an installed daemon.
-  wait_for 10 bash -c 'gdbus call --session --dest org.freedesktop.DBus \
-    --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
-    org.freedesktop.Notifications 2>/dev/null | grep -q true'
+  wait_for 10 bus_name_owned org.freedesktop.Notifications
 }
 
 # ---- a fake MPRIS player: player_start ARGS... (tests/fake_mpris_player.py's arguments after
@@ -162,9 +159,7 @@ player_start_named() {
   /usr/bin/python3 "$e2e_here/../fake_mpris_player.py" "$@" &
   player_pid=$!
   desktop_pids+=("$player_pid")
-  wait_for 10 bash -c "gdbus call --session --dest org.freedesktop.DBus \
-    --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
-    org.mpris.MediaPlayer2.$1 2>/dev/null | grep -q true"
+  wait_for 10 bus_name_owned "org.mpris.MediaPlayer2.$1"
 }
 # player_tell NAME METHOD: calls Play, Pause, Stop... on that player, as another program would
 player_tell() {

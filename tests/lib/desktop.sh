@@ -9,6 +9,7 @@
 #   desktop_folders          fresh XDG folders under $desktop_root
 #   desktop_loopback_endpoints    every outside endpoint of the program at 127.0.0.1
 #   probe_listener_start     a live latency probe target on loopback
+#   bus_name_owned NAME      someone owns NAME on the session bus
 #   desktop_stop             ends all of it and removes $desktop_root (safe to call twice)
 #   desktop_new_root         a fresh $desktop_root after desktop_stop, for a second desktop
 source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
@@ -145,4 +146,11 @@ while True:
   wait_for 5 test -s "$port_file" ||
     { echo "desktop: probe listener did not start" >&2; return 1; }
   export TWL_PROBE_ENDPOINT=127.0.0.1:$(cat "$port_file")
+}
+
+# bus_name_owned NAME: someone owns NAME on the session bus. Asked of the bus, not of the name: a
+# call to the name could start an installed service instead.
+bus_name_owned() {
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
 }
