@@ -89,9 +89,6 @@ PY
 link_bytes() { ip -s -j link show "$link" | python3 -c 'import json,sys; s=json.load(sys.stdin)[0]["stats64"]; print(s["rx"]["bytes"]+s["tx"]["bytes"])'; }
 saves() { grep -a -c "TWLTEST stats {" "$1"; }
 saved_at_least() { test "$(saves "$1")" -ge "$2"; }
-# link_quiet OUTPUT: the panel's last sample shows the link quiet (below 1 KB/s each way), so every
-# sample that carried traffic is in the page's memory
-link_quiet() { logged "$1" panel-speeds | grep -qE '^[0-9.]+ B/s / [0-9.]+ B/s$'; }
 # quit_for_good: "强制退出", then the program's web processes, which outlive it for a moment, end
 # too (their store is on disk then); the program's exit status
 quit_for_good() {

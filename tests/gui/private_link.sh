@@ -39,6 +39,12 @@ traffic() {
   fi
 }
 
+# link_quiet OUTPUT: the panel's last sample (an observer's "TWLTEST panel-speeds" line) shows
+# the link quiet, below 1 KB/s each way: every sample that carried traffic is in the page's memory
+link_quiet() {
+  sed -n 's/.*TWLTEST panel-speeds //p' "$1" | tail -n 1 | grep -qE '^[0-9.]+ B/s / [0-9.]+ B/s$'
+}
+
 # run_in_link_view COMMAND...: COMMAND in a mount namespace of its own that sees $sysnet as
 # /sys/class/net (standard input, output and error as given by the caller).
 run_in_link_view() {
