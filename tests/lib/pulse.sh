@@ -2,6 +2,7 @@
 # default sink is a null sink, stopped with the desktop.
 #   pulse_start SINK [FOLDER]  the daemon, its socket, state and log in FOLDER (default
 #                              $XDG_RUNTIME_DIR); exports PULSE_SERVER; its pid in $pulse_pid
+#   pulse_client PID           the process PID has a connection to the sound server
 pulse_start() {
   local sink=$1 dir=${2:-$XDG_RUNTIME_DIR}
   mkdir -p "$dir"
@@ -19,3 +20,5 @@ pulse_start() {
     return 1
   fi
 }
+# pulse_client PID: the process PID has a connection to the sound server
+pulse_client() { pactl list clients 2>/dev/null | grep -qF "application.process.id = \"$1\""; }
