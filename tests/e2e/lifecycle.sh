@@ -55,8 +55,9 @@ check "  it starts the installed program with --autostart ($logon_command)" \
 if [ "$link_ready" = 1 ]; then
   traffic on
   check "traffic counted and saved" wait_for 15 bash -c "[ \"\$(grep -ac 'TWLTEST stats {' '$out')\" -ge 2 ]"
+  from=$(wc -l <"$out")
   traffic off
-  check "  the panel saw the link quiet again" wait_for 10 link_quiet "$out"
+  check "  the panel saw the link quiet again" wait_for 10 link_quiet "$out" "$from"
 fi
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
 check "closing the panel hides it" wait_for 5 not is_viewable "$main"

@@ -201,10 +201,13 @@ check "after 强制退出 the saved statistics load whole ($(day_total "$out2" f
 check "second run: still in the hardware view" wait_for 10 grep -q "TWLTEST island-view hardware" "$out2"
 
 # ---- a restart after a card switch keeps every counted byte --------------------------------------
+from=$(wc -l <"$out2")
 traffic on
+wait_for 10 link_busy "$out2" "$from"  # the senders are up
 sleep 3  # the traffic the restart must keep: three seconds of it
+from=$(wc -l <"$out2")
 traffic off
-check "the panel saw the link quiet again" wait_for 10 link_quiet "$out2"
+check "the panel saw the link quiet again" wait_for 10 link_quiet "$out2" "$from"
 check "panel laid out again" wait_for 10 grep -q "TWLTEST at-stats-button [0-9]" "$out2"
 click_panel "$out2" at-stats-button  # the switch saves
 saved_above() { test "$(day_total "$1")" -gt "$2"; }

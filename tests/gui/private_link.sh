@@ -39,11 +39,14 @@ traffic() {
   fi
 }
 
-# link_quiet OUTPUT: the panel's last sample (an observer's "TWLTEST panel-speeds" line) shows
-# the link quiet, below 1 KB/s each way: every sample that carried traffic is in the page's memory
-link_quiet() {
-  sed -n 's/.*TWLTEST panel-speeds //p' "$1" | tail -n 1 | grep -qE '^[0-9.]+ B/s / [0-9.]+ B/s$'
-}
+# The panel's samples as an observer reports them ("TWLTEST panel-speeds UP / DOWN", on change),
+# in OUTPUT after its line FROM. Quiet is below 1 KB/s each way.
+#   link_busy OUTPUT FROM   a sample with traffic
+#   link_quiet OUTPUT FROM  a quiet one: after traffic stopped (line FROM), every sample that
+#                           carried some is in the page's memory
+link_speeds() { tail -n "+$(($2 + 1))" "$1" | sed -n 's/.*TWLTEST panel-speeds //p'; }
+link_busy() { link_speeds "$1" "$2" | grep -qvE '^[0-9.]+ B/s / [0-9.]+ B/s$'; }
+link_quiet() { link_speeds "$1" "$2" | grep -qE '^[0-9.]+ B/s / [0-9.]+ B/s$'; }
 
 # run_in_link_view COMMAND...: COMMAND in a mount namespace of its own that sees $sysnet as
 # /sys/class/net (standard input, output and error as given by the caller).
