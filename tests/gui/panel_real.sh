@@ -185,6 +185,9 @@ traffic off
 carried=$(link_bytes)
 echo "  ($(saves "$out1") saves)"
 logged1=$(day_total "$out1")
+# What is checked: the page's last save, made 1.5 s before 强制退出, is on disk (the engine writes
+# its store a moment after the page).
+sleep 1.5
 quit_for_good; status=$?
 check "quits through 强制退出 ($status)" test "$status" = 0
 saved1=$(stored_total)
