@@ -185,9 +185,10 @@ traffic off
 carried=$(link_bytes)
 echo "  ($(saves "$out1") saves)"
 logged1=$(day_total "$out1")
-# What is checked: the page's last save, made 1.5 s before 强制退出, is on disk (the engine writes
-# its store a moment after the page).
-sleep 1.5
+# The engine writes its store a moment after the page: 强制退出 once the last save is on disk, so
+# the check after it is about the quit keeping what was written.
+stored_at_least() { test "$(stored_total 2>/dev/null)" -ge "$1" 2>/dev/null; }
+wait_for 10 stored_at_least "$logged1"
 quit_for_good; status=$?
 check "quits through 强制退出 ($status)" test "$status" = 0
 saved1=$(stored_total)
