@@ -4,18 +4,8 @@
 # the next one is shown once, at the notification size, with its texts painted.
 # TWL_SHOT_DIR=folder keeps a screenshot of it for a look by eye.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/../lib/desktop.sh"
-source "$here/checks.sh"
-export TWL_ENV_COMPOSITOR=1
-desktop_start || exit 1
-probe_listener_start || exit 1
-xsetroot -solid '#5b6b7d'
-export TWL_DEV_CONSOLE=1
-unset TWL_UI_DIR
-shots=${TWL_SHOT_DIR:-$desktop_root/shots}
-mkdir -p "$shots"
+source "$(dirname "$0")/scenario.sh"
+real_pages_desktop || exit 1
 
 /usr/bin/python3 "$here/../notification_daemon.py" "$desktop_root/received" &
 desktop_pids+=($!)

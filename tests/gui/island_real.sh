@@ -5,19 +5,10 @@
 # and screenshots of its states with live figures.
 # TWL_SHOT_DIR=folder keeps the cropped screenshots for a look by eye.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/../lib/desktop.sh"
-source "$here/checks.sh"
+source "$(dirname "$0")/scenario.sh"
 # An odd width puts the centred position on a half pixel: it must round up.
-export TWL_ENV_SCREEN=1281x801x24 TWL_ENV_COMPOSITOR=1
-desktop_start || exit 1
-probe_listener_start || exit 1
-xsetroot -solid '#5b6b7d'
-export TWL_DEV_CONSOLE=1
-unset TWL_UI_DIR
-shots=${TWL_SHOT_DIR:-$desktop_root/shots}
-mkdir -p "$shots"
+export TWL_ENV_SCREEN=1281x801x24
+real_pages_desktop || exit 1
 
 read -r screen_w screen_h <<<"$(screen_size)"
 top_x=$(((screen_w - 150 + 1) / 2))  # (w - 150) / 2, halves up

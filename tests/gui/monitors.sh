@@ -7,10 +7,7 @@
 # output (closing its window) brings it back onto the first. TWL_SHOT_DIR=folder keeps the
 # screenshots.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/../lib/desktop.sh"
-source "$here/checks.sh"
+source "$(dirname "$0")/scenario.sh"
 export TWL_ENV_SCREEN=1920x1080x24
 desktop_start || exit 1
 shots=${TWL_SHOT_DIR:-$desktop_root/shots}

@@ -6,12 +6,9 @@
 # end a hardware device, so the program counts it like a network card. Without the right to make
 # namespaces (not root, or a container that forbids it) only the switches are checked.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
+source "$(dirname "$0")/scenario.sh"
 pages=$here/../../ui/dist
 [ -f "$pages/index.html" ] || { echo "FAIL the pages are not built (ui/dist)"; exit 1; }
-source "$here/../lib/desktop.sh"
-source "$here/checks.sh"
 source "$here/private_link.sh"
 private_net=1
 if ! private_link_possible; then

@@ -4,10 +4,7 @@
 # the rule of docs/bridge.md; popup menus leave no window behind; a start prints no toolkit
 # warning.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/../lib/desktop.sh"
-source "$here/checks.sh"
+source "$(dirname "$0")/scenario.sh"
 desktop_start || exit 1
 export TWL_UI_DIR=$here/hostile_pages TWL_DEV_CONSOLE=1
 out=$desktop_root/run.out

@@ -3,10 +3,7 @@
 # bridge, page events, one local storage across restarts, close-to-hide, the tray's left click
 # and quit item, the single instance and the start-at-logon entry.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/../lib/desktop.sh"
-source "$here/checks.sh"
+source "$(dirname "$0")/scenario.sh"
 desktop_start || exit 1
 mkdir -m 700 "$desktop_root/other-runtime"
 
