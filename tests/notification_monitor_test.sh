@@ -155,7 +155,8 @@ start_bus
 # The monitor tries again 2 s after a failed attempt; back, it has its match rule on the new bus.
 monitor_back() {
   gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.Debug.Stats.GetStats 2>/dev/null | grep -q "'MatchRules': <uint32 [1-9]"
+    --method org.freedesktop.DBus.Debug.Stats.GetStats 2>/dev/null |
+    grep -q "'MatchRules': <uint32 [1-9]"
 }
 wait_for 10 monitor_back || fail "the monitor did not come back to the restarted bus"
 notify Mail "After the restart" "still seen"

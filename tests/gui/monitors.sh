@@ -42,8 +42,8 @@ DISPLAY=:$outer weston --backend=x11-backend.so --output-count=2 --width=1920 --
   >/dev/null 2>&1 &
 desktop_pids+=($!)
 inner_display() {
-  sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$desktop_root/weston.log" 2>/dev/null |
-    grep .
+  sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$desktop_root/weston.log" \
+    2>/dev/null | grep .
 }
 inner=$(wait_for 20 inner_display >/dev/null && inner_display)
 [ -n "$inner" ] || { echo "weston did not start XWayland"; tail "$desktop_root/weston.log"; exit 1; }

@@ -4,7 +4,8 @@
 #   desktop_start            a virtual display on a free number, a session bus, a window manager
 #                            and a tray host (and, with TWL_ENV_COMPOSITOR=1, a compositor); fresh
 #                            XDG folders; every outside endpoint pointed at loopback
-#   desktop_display_start SCREEN  only the virtual display (WxHxDEPTH), its number in $display_number
+#   desktop_display_start SCREEN  only the virtual display (WxHxDEPTH); its number in
+#                            $display_number
 #   desktop_bus_start        only the session bus, exported in DBUS_SESSION_BUS_ADDRESS
 #   desktop_folders          fresh XDG folders under $desktop_root
 #   desktop_loopback_endpoints    every outside endpoint of the program at 127.0.0.1
