@@ -182,10 +182,10 @@ check "pinned: shown" is_viewable "$widget"
 shot pinned
 check "drag when pinned: no move" test "$(drag 120 -70)" = "0 0"
 emit system-event '"已接入电源"'
-wait_for 3 output_is 260x42 client_size "$widget"
-left_bottom_size() { geometry "$widget" | awk '{print $1, $2 + $4, $3 "x" $4}'; }
-check "pinned toast keeps the bottom-left corner" \
-  output_is "10 $((screen_h - 3)) 260x42" left_bottom_size
+wait_for 3 output_is 260x42 client_size "$widget"  # grown
+left_bottom() { geometry "$widget" | awk '{print $1, $2 + $4}'; }
+check "pinned toast keeps the bottom-left corner ($(left_bottom), $(client_size "$widget"))" \
+  output_is "10 $((screen_h - 3))" left_bottom
 rest_at "$bottom_left"
 emit control-pin-taskbar '{"enabled":false}'
 check "unpinned: back at the top centre" settled_at 10 "$top_centre"
