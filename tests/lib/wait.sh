@@ -1,5 +1,5 @@
 # Sourced: waiting on a condition with a deadline, in place of a fixed sleep.
-#   wait_for SECONDS COMMAND...   true as soon as COMMAND succeeds (tried every 0.1 s), false once
+#   wait_for SECONDS COMMAND...   true as soon as COMMAND succeeds (tried every 0.2 s), false once
 #                                 SECONDS have passed without it
 #   wait_exit PID SECONDS         the child's exit status, 124 when it has not ended by then
 #   not COMMAND...                COMMAND fails (for wait_for and checks)
@@ -20,7 +20,8 @@ wait_for() {
   shift
   until "$@"; do
     [ "$(wait_now_us)" -ge "$end" ] && return 1
-    sleep 0.1
+    # The scenarios' menus take keys a moment after they show: they were tuned to this step.
+    sleep 0.2
   done
 }
 wait_exit() {
