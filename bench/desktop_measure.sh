@@ -1,4 +1,4 @@
-# Sourced by the whole-program benchmarks after tests/gui/desktop_env.sh: exec-to-map timing,
+# Sourced by the whole-program benchmarks after tests/lib/desktop.sh: exec-to-map timing,
 # memory and CPU time of a program with its WebKit helper processes.
 
 # Exec until the window with this title is mapped, in ms; prints "ms pid".

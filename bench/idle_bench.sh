@@ -31,7 +31,8 @@ for exe in "$program" "$bare"; do
   [ -x "$exe" ] || { echo "build $exe first"; exit 1; }
 done
 export TWL_ENV_COMPOSITOR=1
-source tests/gui/desktop_env.sh
+source tests/lib/desktop.sh
+source tests/lib/pulse.sh
 source bench/desktop_measure.sh
 desktop_start || exit 1
 probe_listener_start || exit 1  # a live latency probe on loopback, as on a connected machine
@@ -61,7 +62,7 @@ HTML
     out=$desktop_root/seed-$1.out
     XDG_DATA_HOME=$data TWL_UI_DIR=$seed TWL_DEV_CONSOLE=1 "$program" --autostart >"$out" 2>&1 &
     pid=$!
-    for _ in $(seq 200); do grep -q "TWLBENCH seeded" "$out" && break; sleep 0.05; done
+    wait_for 10 grep -q "TWLBENCH seeded" "$out"
     grep -q "TWLBENCH seeded" "$out" || echo "  (the profile $1 was not seeded)" >&2
     stop "$pid"
   fi
@@ -189,16 +190,7 @@ start_program() {  # start_program DATA: the program with --autostart; its pid i
 }
 
 start_pulse() {  # a private sound server with a null sink as the default sink
-  local dir=$desktop_root/pulse
-  mkdir -p "$dir"
-  XDG_RUNTIME_DIR=$dir HOME=$dir pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    --use-pid-file=no --load=module-native-protocol-unix \
-    --load="module-null-sink sink_name=bench_sink" --log-target=file:"$dir/pa.log" &
-  pulse_pid=$!
-  desktop_pids+=("$pulse_pid")
-  export PULSE_SERVER=unix:$dir/pulse/native
-  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-  pactl set-default-sink bench_sink || { echo "the private sound server did not start"; exit 1; }
+  pulse_start bench_sink "$desktop_root/pulse" || exit 1
 }
 
 echo "== CPU, share of one core over $seconds s after $settle s settling (budgets: rest 1 %, music 10 %)"

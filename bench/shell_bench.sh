@@ -8,7 +8,7 @@ set -u
 cd "$(dirname "$0")/.."
 program=$PWD/build/release/tidewell
 bare=$PWD/build/release/twl_bare_webview
-source tests/gui/desktop_env.sh
+source tests/lib/desktop.sh
 source bench/desktop_measure.sh
 desktop_start || exit 1
 

@@ -11,17 +11,7 @@ seconds=${1:-10}
 [ -x "$probe" ] || { echo "build $probe first"; exit 1; }
 command -v cava >/dev/null || { echo "cava is not installed"; exit 1; }
 source tests/private_pulse.sh
-
-pids=()
-bench_cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  cleanup
-}
-trap bench_cleanup EXIT
+runtime=$XDG_RUNTIME_DIR
 
 # Nanoseconds on a CPU, all threads of the process.
 cpu_ns() {
@@ -77,17 +67,17 @@ sox -q -n -t raw -r 48000 -e floating-point -b 32 -c 1 "$runtime/tone.raw" \
 
 "$probe" >"$runtime/probe.out" 2>&1 &
 probe_pid=$!
-pids+=("$probe_pid")
+desktop_pids+=("$probe_pid")
 cava -p "$runtime/cava.conf" >/dev/null 2>"$runtime/cava.err" </dev/null &
 cava_pid=$!
-pids+=("$cava_pid")
+desktop_pids+=("$cava_pid")
 pacat --format=float32le --rate=48000 --channels=1 --device=test_sink <"$runtime/tone.raw" &
 pacat_pid=$!
-pids+=("$pacat_pid")
+desktop_pids+=("$pacat_pid")
 sleep 2  # both streams running, plans made
 
 first=$(buffers_so_far)
-read -r host_share cava_share server_share < <(measure "$probe_pid" "$cava_pid" "$daemon")
+read -r host_share cava_share server_share < <(measure "$probe_pid" "$cava_pid" "$pulse_pid")
 last=$(buffers_so_far)
 echo "== tone playing (4 kHz): % of one core over the same ${seconds} s"
 echo "  host capture + analysis  $host_share ($(( (last - first) / seconds )) buffers/s analysed)"
@@ -98,7 +88,6 @@ echo "  levels at the end: $(tail -n 1 "$runtime/probe.out" | cut -d' ' -f4-)"
 
 kill "$pacat_pid" 2>/dev/null  # the tone ends
 wait "$pacat_pid" 2>/dev/null
-pids=("$probe_pid" "$cava_pid")
 sleep 1
 first=$(buffers_so_far)
 read -r host_idle cava_idle < <(measure "$probe_pid" "$cava_pid")

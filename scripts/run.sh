@@ -29,7 +29,8 @@ fi
 
 shot=${TWL_RUN_SHOT:-$PWD/out/screenshot.png}
 export TWL_ENV_COMPOSITOR=1
-source tests/gui/desktop_env.sh  # its EXIT trap stops what it starts
+source tests/lib/desktop.sh  # its EXIT trap stops what it starts
+source tests/lib/x11.sh
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
@@ -47,9 +48,7 @@ settled() {
     id=$(xdotool search --onlyvisible --name "^TWL $([ $label = panel ] && echo '(控制台|Control Panel)' ||
       echo Widget)\$" 2>/dev/null | head -n 1) || true
     [ -n "$id" ] || { settled_looks=0; return 1; }
-    geometry=$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
-      /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$2} /Height:/ {h=$2}
-      END {print w "x" h "+" x "+" y, w * h}') || true
+    geometry=$(geometry "$id" | awk '{print $3 "x" $4 "+" $1 "+" $2, $3 * $4}') || true
     area=${geometry#* }
     convert "$settle_dir/screen.png" -crop "${geometry% *}" +repage "$settle_dir/$label.png" ||
       return 1

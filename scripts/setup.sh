@@ -63,7 +63,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${missing[@]}" >/dev/null
 fi
 
-# The private desktop (tests/gui/desktop_env.sh) runs the program with LC_ALL=zh_CN.UTF-8, so that
+# The private desktop (tests/lib/desktop.sh) runs the program with LC_ALL=zh_CN.UTF-8, so that
 # its texts are the Chinese ones the tests expect; the toolkit warns on a locale the C library
 # lacks.
 if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then

@@ -5,6 +5,7 @@
 set -u
 invoke=${1:?path of twl-invoke}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/wait.sh"
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 export TWL_PROBE_ENDPOINT=127.0.0.1:9
@@ -153,7 +154,13 @@ expect_answer 2 null "restart, the baseline"
 stop "$daemon" "$bus"
 daemon="" bus=""
 start_bus
-sleep 3  # the monitor's reconnect delay after a failed attempt is 2 s
+# The monitor tries again 2 s after a failed attempt; back, it has its match rule on the new bus.
+monitor_back() {
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.Debug.Stats.GetStats 2>/dev/null |
+    grep -q "'MatchRules': <uint32 [1-9]"
+}
+wait_for 10 monitor_back || fail "the monitor did not come back to the restarted bus"
 notify Mail "After the restart" "still seen"
 wait "$tool"
 tool=""

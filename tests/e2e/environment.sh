@@ -11,7 +11,8 @@
 # Usage: source it, then `e2e_start BUILD_DIR` (exits the script when the environment cannot be
 # made). Screenshots go to $TWL_SHOT_DIR (default BUILD_DIR/e2e-shots/<script name>).
 e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$e2e_here/../gui/desktop_env.sh"
+source "$e2e_here/../lib/desktop.sh"
+source "$e2e_here/../lib/pulse.sh"
 source "$e2e_here/../gui/checks.sh"
 
 # Log lines the program may write on standard error in this environment; anything else is news.
@@ -79,13 +80,7 @@ e2e_observed_pages() {
 
 # ---- sound: a private PulseAudio daemon, the null sink "e2e_sink" as default -----------------
 e2e_pulse_start() {
-  unset PULSE_SERVER
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --load=module-native-protocol-unix --load="module-null-sink sink_name=e2e_sink" \
-    --log-target=file:"$desktop_root/pa.log" &
-  desktop_pids+=($!)
-  wait_for 10 pactl info >/dev/null 2>&1 || { cat "$desktop_root/pa.log"; return 1; }
-  pactl set-default-sink e2e_sink && pactl set-sink-volume e2e_sink 50%
+  pulse_start e2e_sink && pactl set-sink-volume e2e_sink 50%
 }
 # tone_start SECONDS: a 440 Hz tone into the default sink in the background (tone_pid)
 tone_start() {
@@ -148,10 +143,7 @@ e2e_notifications_start() {
   : >"$notifications_received"
   /usr/bin/python3 "$e2e_here/../notification_daemon.py" "$notifications_received" &
   desktop_pids+=($!)
-  # Asked of the bus, not of the name: a call to the name could start an installed daemon.
-  wait_for 10 bash -c 'gdbus call --session --dest org.freedesktop.DBus \
-    --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
-    org.freedesktop.Notifications 2>/dev/null | grep -q true'
+  wait_for 10 bus_name_owned org.freedesktop.Notifications
 }
 
 # ---- a fake MPRIS player: player_start ARGS... (tests/fake_mpris_player.py's arguments after
@@ -167,9 +159,7 @@ player_start_named() {
   /usr/bin/python3 "$e2e_here/../fake_mpris_player.py" "$@" &
   player_pid=$!
   desktop_pids+=("$player_pid")
-  wait_for 10 bash -c "gdbus call --session --dest org.freedesktop.DBus \
-    --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
-    org.mpris.MediaPlayer2.$1 2>/dev/null | grep -q true"
+  wait_for 10 bus_name_owned "org.mpris.MediaPlayer2.$1"
 }
 # player_tell NAME METHOD: calls Play, Pause, Stop... on that player, as another program would
 player_tell() {
@@ -247,11 +237,7 @@ seen() { sed -n "s/.*TWLTEST $2 //p" "$1" | tail -n 1; }
 seen_pair() { echo "$(seen "$1" "$2") $(seen "$1" "$3")"; }  # seen_pair OUTPUT KEY1 KEY2
 seen_is() { [ "$(seen "$1" "$2")" = "$3" ]; }
 seen_ever() { grep -aqF "TWLTEST $2 $3" "$1"; }
-geometry() {  # "x y w h" of a window's client area
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
-size_is() { [ "$(geometry "$1" | awk '{print $3 "x" $4}')" = "$2" ]; }
+size_is() { [ "$(client_size "$1")" = "$2" ]; }
 # click_at WINDOW OUTPUT KEY: a real click on the control the observer located in that window
 click_at() {
   local at x y w h
@@ -273,14 +259,6 @@ shot() {
     cp "$desktop_root/screen.png" "$file"
   fi
   echo "screenshot $file"
-}
-# painted WINDOW: the window shows more than one flat colour on screen
-painted() {
-  local x y w h
-  read -r x y w h <<<"$(geometry "$1")"
-  import -window root "$desktop_root/screen.png" 2>/dev/null || return 1
-  [ "$(convert "$desktop_root/screen.png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray \
-    -format '%[fx:standard_deviation>0.03?1:0]' info:)" = 1 ]
 }
 # stored KEY: a value in the pages' local storage on disk, "absent" when missing
 stored() {

@@ -53,7 +53,8 @@ check "tray menu: Quit" has_text "'label': <'Quit'>" menu_label
 check "tray tooltip and title: the product" has_text "'Tidewell Pro'" prop ToolTip
 widget=$(window_id "TWL Widget")
 check "island at rest" wait_for 15 size_is "$widget" 150x34
-sleep 1
+# The volume watcher's first reading is its baseline: it is taken on its kept connection.
+wait_for 10 pulse_client "$program_pid"
 pactl set-sink-volume @DEFAULT_SINK@ 70%
 check "volume message in English" wait_for 12 seen_is "$out" toast "System volume 70%"
 # The panel gives the host its choice at its start: nothing chosen yet is "system".
@@ -75,7 +76,7 @@ check "tray hosts told: the menu's layout" wait_for 5 grep -q "LayoutUpdated" "$
 check "tray hosts told: the item's label" grep -q "ItemsPropertiesUpdated.*强制退出" "$desktop_root/signals"
 check "tray hosts told: the tooltip" grep -q "NewToolTip" "$desktop_root/signals"
 check "choice saved" wait_for 5 output_is zh-CN kept
-sleep 4  # the first message has gone
+check "the first message has gone" wait_for 10 seen_is "$out" toast -
 pactl set-sink-volume @DEFAULT_SINK@ 35%
 check "later volume message in Chinese" wait_for 12 seen_is "$out" toast "当前系统音量 35%"
 kill "$monitor_pid" 2>/dev/null

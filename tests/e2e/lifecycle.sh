@@ -55,8 +55,9 @@ check "  it starts the installed program with --autostart ($logon_command)" \
 if [ "$link_ready" = 1 ]; then
   traffic on
   check "traffic counted and saved" wait_for 15 bash -c "[ \"\$(grep -ac 'TWLTEST stats {' '$out')\" -ge 2 ]"
+  from=$(wc -l <"$out")
   traffic off
-  sleep 2
+  check "  the panel saw the link quiet again" wait_for 10 link_quiet "$out" "$from"
 fi
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
 check "closing the panel hides it" wait_for 5 not is_viewable "$main"
@@ -75,7 +76,7 @@ card_opened() {
   return 1
 }
 check "the statistics card opens" card_opened
-sleep 1
+sleep 1  # the card switch's save reaches the observer (no sign of it when nothing changed)
 saved=$(stats_total "$out" last)
 check "statistics saved on disk ($saved bytes)" wait_for 5 at_least "$saved" stored_total
 [ "$link_ready" = 1 ] && check "  traffic was counted" test "$saved" -gt 100000
@@ -93,13 +94,13 @@ check "--autostart: the island shows" wait_for 15 is_viewable "$widget"
 check "--autostart: the panel stays hidden" not is_viewable "$main"
 check "the statistics of the first run are loaded" wait_for 10 at_least "$saved" stats_total "$out" first
 echo "  ($(stats_total "$out" first) bytes, $saved saved while the panel showed them)"
-sleep 1
+wait_for 10 size_is "$widget" 150x34  # the island at rest before the second launches
 before="$(geometry "$widget") $(window_count) $(tray_icon_count)"
 "$program"; second=$?
 check "a second launch exits 0 ($second)" test "$second" = 0
 "$program" --autostart; second=$?
 check "a second launch with --autostart exits 0 ($second)" test "$second" = 0
-sleep 1
+sleep 1  # what is checked: the hand-overs change nothing within a second
 check "  the panel stays hidden" not is_viewable "$main"
 check "  island, windows and tray icon unchanged" test "$(geometry "$widget") $(window_count) $(tray_icon_count)" = "$before"
 check "  the first instance still runs" kill -0 "$program_pid"

@@ -44,9 +44,9 @@ check "bars at rest in silence" wait_for 5 bars_resting
 tone_start 30
 check "a tone moves the bars" wait_for 5 bars_moving
 echo "     bars: $(seen "$out" spectrum)"
-sleep 1
-shot music-playing "$widget"
-check "the magenta cover is on screen" magenta_in music-playing
+shows_magenta() { shot music-playing "$widget" >/dev/null && magenta_in music-playing; }
+check "the magenta cover is on screen" wait_for 5 shows_magenta
+echo "screenshot $shots/music-playing.png"
 tone_stop
 check "silence: bars back at rest" wait_for 5 bars_resting
 

@@ -20,7 +20,7 @@ check "island settings view open" wait_for 5 grep -q "TWLTEST at-notify [0-9]" "
 click_at "$main" "$out" at-notify
 check "notifications switched on" wait_for 3 seen_is "$out" notify 1
 check "and stored" wait_for 5 stored_is twl_msg_notify true
-sleep 3  # the island's first look: the baseline
+sleep 3  # the island's first look, the baseline (nothing outside the page shows it)
 
 # watch SECONDS: "ms WxH" of the island every 0.1 s into $sizes
 sizes=$desktop_root/sizes

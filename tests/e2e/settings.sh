@@ -27,7 +27,7 @@ island_white() {
 # keys pick the entry in its popup, or in the focused selector when no popup opened)
 choose_theme() {
   click_at "$main" "$out" at-theme
-  sleep 1
+  sleep 1  # the selector's popup, when one opens, has no sign before the keys go to it
   for _ in $(seq "$1"); do xdotool key Down; sleep 0.2; done
   xdotool key Return
   sleep 0.5
@@ -95,7 +95,7 @@ check "run 2: dark theme" test "$(seen "$out" theme-mode) $(seen "$out" panel-da
 check "run 2: opacity $opacity %" seen_is "$out" opacity-text "调节灵动岛的背景透明度 (${opacity}%)"
 check "run 2: taskbar placement on" seen_is "$out" pin 1
 check "run 2: silent: the island stays hidden" wait_for 5 seen_is "$out" island-displayed no
-sleep 2
+sleep 2  # what is checked: the island is still hidden two seconds later
 check "  and stays hidden" seen_is "$out" island-displayed no
 check "run 2: island settings view open" opened_settings
 check "run 2: colour and switches kept" test "$(seen "$out" island-colour) $(seen "$out" silent) $(seen "$out" notify)" = "white 1 1"

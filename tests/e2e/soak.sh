@@ -28,7 +28,7 @@ launch "$out" --autostart
 host=$program_pid
 widget=$(window_id "TWL Widget")
 check "island shown" wait_for 15 is_viewable "$widget"
-sleep 5  # both pages loaded and polling
+sleep 5  # both pages loaded and polling: the memory growth is measured from here on
 
 # The host's helper processes (web and network), by pid and name (as ps shortens it).
 helpers() { ps --ppid "$host" -o pid=,comm= | awk '$2 ~ /^WebKit/ {print $1, $2}'; }

@@ -13,7 +13,8 @@ launch "$out" --autostart
 widget=$(window_id "TWL Widget")
 check "island at rest" wait_for 15 size_is "$widget" 150x34
 check "latency good" wait_for 10 seen_is "$out" latency good
-sleep 1
+# The volume watcher's first reading is its baseline: it is taken on its kept connection.
+wait_for 10 pulse_client "$program_pid"
 
 # toast TEXT NAME: the island shows TEXT as a system message at 260x42 and returns to rest
 toast() {

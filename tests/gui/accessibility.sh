@@ -3,15 +3,12 @@
 # content reaches it as text, and every control of the main panel has a name. The other
 # scenarios run with the bus off; this one turns it on.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
+source "$(dirname "$0")/scenario.sh"
 pages=$here/../../ui/dist
 [ -f "$pages/index.html" ] || { echo "FAIL the pages are not built (ui/dist)"; exit 1; }
 # Debian's pyatspi belongs to the system's Python.
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "FAIL python3-pyatspi is not installed"; exit 1; }
-source "$here/desktop_env.sh"
-source "$here/checks.sh"
 desktop_start || exit 1
 probe_listener_start || exit 1
 # The session bus starts the accessibility bus on demand, in its own process group.

@@ -4,28 +4,13 @@
 # the next one is shown once, at the notification size, with its texts painted.
 # TWL_SHOT_DIR=folder keeps a screenshot of it for a look by eye.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
-source "$here/checks.sh"
-export TWL_ENV_COMPOSITOR=1
-desktop_start || exit 1
-probe_listener_start || exit 1
-xsetroot -solid '#5b6b7d'
-export TWL_DEV_CONSOLE=1
-unset TWL_UI_DIR
-shots=${TWL_SHOT_DIR:-$desktop_root/shots}
-mkdir -p "$shots"
+source "$(dirname "$0")/scenario.sh"
+real_pages_desktop || exit 1
 
 /usr/bin/python3 "$here/../notification_daemon.py" "$desktop_root/received" &
 desktop_pids+=($!)
 # Asked of the bus, not of the name: a call to the name could start an installed daemon instead.
-daemon_ready() {
-  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.NameHasOwner org.freedesktop.Notifications 2>/dev/null |
-    grep -q true
-}
-check "stand-in notification daemon" wait_for 10 daemon_ready
+check "stand-in notification daemon" wait_for 10 bus_name_owned org.freedesktop.Notifications
 
 TWL_UI_DIR=$here/pages_seed_notify start_program "$desktop_root/seed.out"
 check "notifications switched on" wait_for 15 grep -q "TWLTEST seeded true" "$desktop_root/seed.out"
@@ -34,23 +19,21 @@ wait "$program_pid" 2>/dev/null
 
 start_program "$desktop_root/run.out"
 widget=$(window_id "TWL Widget")
-geometry() {
-  xwininfo -id "$widget" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'
-}
+island_size() { client_size "$widget" | tr x ' '; }
 # watch SECONDS: the island's size every 0.2 s, one a line, in $desktop_root/sizes
 watch_sizes() {
   : >"$desktop_root/sizes"
   local end=$((SECONDS + $1))
   while [ "$SECONDS" -lt "$end" ]; do
-    geometry >>"$desktop_root/sizes"
+    island_size >>"$desktop_root/sizes"
     sleep 0.2
   done
 }
 # How many times the island grew to the notification size.
 expansions() { uniq "$desktop_root/sizes" | grep -c '^360 65$'; }
-sized() { [ "$(geometry)" = "$1 $2" ]; }
+sized() { [ "$(island_size)" = "$1 $2" ]; }
 check "island at rest" wait_for 15 sized 150 34
-sleep 3  # past the first poll, which sees an empty store
+sleep 3  # past the first poll, which sees an empty store (nothing outside the page shows it)
 
 notify-send -a Chat "Before the first look" "never shown"
 watch_sizes 6

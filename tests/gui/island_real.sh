@@ -5,29 +5,16 @@
 # and screenshots of its states with live figures.
 # TWL_SHOT_DIR=folder keeps the cropped screenshots for a look by eye.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
-source "$here/checks.sh"
+source "$(dirname "$0")/scenario.sh"
 # An odd width puts the centred position on a half pixel: it must round up.
-export TWL_ENV_SCREEN=1281x801x24 TWL_ENV_COMPOSITOR=1
-desktop_start || exit 1
-probe_listener_start || exit 1
-xsetroot -solid '#5b6b7d'
-export TWL_DEV_CONSOLE=1
-unset TWL_UI_DIR
-shots=${TWL_SHOT_DIR:-$desktop_root/shots}
-mkdir -p "$shots"
+export TWL_ENV_SCREEN=1281x801x24
+real_pages_desktop || exit 1
 
-read -r screen_w screen_h <<<"$(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')"
+read -r screen_w screen_h <<<"$(screen_size)"
 top_x=$(((screen_w - 150 + 1) / 2))  # (w - 150) / 2, halves up
 top_centre="$top_x 12 150 34"
 bottom_left="10 $((screen_h - 37)) 150 34"
 
-geometry() {  # "x y w h" of a window
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
 at() { [ "$(geometry "$widget")" = "$1" ]; }
 settled_at() { wait_for "$1" at "$2" && sleep 0.6 && at "$2"; }
 emit() { "$program" --dev-emit "$1" "$2"; }
@@ -124,7 +111,7 @@ xdotool windowmove --sync "$main" $((top_x - 200)) 0 windowactivate --sync "$mai
 sleep 0.5
 check "island above an active window over it" above_main
 check "island painted" wait_for 10 painted
-sleep 3  # two speed polls: the text is a live figure
+sleep 3  # for the screenshot only: two speed polls make the text a live figure
 shot speed-top
 
 # ---- the resize chain: a system message grows the island and it shrinks back ---------------
@@ -195,9 +182,10 @@ check "pinned: shown" is_viewable "$widget"
 shot pinned
 check "drag when pinned: no move" test "$(drag 120 -70)" = "0 0"
 emit system-event '"已接入电源"'
-sleep 1
-check "pinned toast keeps the bottom-left corner" \
-  test "$(geometry "$widget" | awk '{print $1, $2 + $4}')" = "10 $((screen_h - 3))"
+wait_for 3 output_is 260x42 client_size "$widget"  # grown
+left_bottom() { geometry "$widget" | awk '{print $1, $2 + $4}'; }
+check "pinned toast keeps the bottom-left corner ($(left_bottom), $(client_size "$widget"))" \
+  output_is "10 $((screen_h - 3))" left_bottom
 rest_at "$bottom_left"
 emit control-pin-taskbar '{"enabled":false}'
 check "unpinned: back at the top centre" settled_at 10 "$top_centre"
@@ -208,7 +196,7 @@ check "close hides the island" wait_for 5 not is_viewable "$widget"
 # A monitor change docks a hidden island again without mapping it: an invisible window would
 # take the clicks at the top centre.
 emit monitors-changed null
-sleep 1.5
+sleep 1.5  # what is checked: the island stays unmapped after the change
 check "a monitor change leaves a hidden island unmapped" not is_viewable "$widget"
 emit control-island-visibility '{"show":true}'
 check "shown again by the main panel's switch" wait_for 5 is_viewable "$widget"

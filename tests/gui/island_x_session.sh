@@ -4,6 +4,7 @@
 # managed by openbox, which keeps _NET_ACTIVE_WINDOW; stops both whatever happens and exits
 # with COMMAND's status.
 set -u
+source "$(dirname "$0")/../lib/wait.sh"
 work=$(mktemp -d)
 x_pid="" wm_pid="" run_pid=""
 stop_x() {
@@ -20,14 +21,16 @@ stop() {
 trap stop EXIT
 trap 'exit 130' INT TERM HUP
 
-wait_for() {  # wait_for PID CHECK...: up to 10 s while PID lives
-  local pid=$1; shift
-  for _ in $(seq 100); do
-    "$@" && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
+# while_alive PID CHECK...: CHECK holds within 10 s, given up as soon as PID has ended
+while_alive() {
+  local pid=$1
+  shift
+  wait_for 10 check_or_ended_of "$pid" "$@" && "$@"
+}
+check_or_ended_of() {
+  local pid=$1
+  shift
+  "$@" || ! kill -0 "$pid" 2>/dev/null
 }
 has_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
@@ -40,14 +43,14 @@ start_x() {
   Xvfb ":$n" -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" \
     2>"$work/xvfb.log" &
   x_pid=$!
-  wait_for "$x_pid" test -s "$work/display" || return 1
+  while_alive "$x_pid" test -s "$work/display" || return 1
   export DISPLAY=":$n"
   # openbox with its stock configuration and a home of its own: nothing of the user's is read
   # or written.
   HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  wait_for "$wm_pid" has_wm
+  while_alive "$wm_pid" has_wm
 }
 started=""
 for _ in 1 2 3 4 5; do

@@ -8,10 +8,7 @@
 # again at the top centre of the first. TWL_SHOT_DIR=folder keeps the
 # screenshots.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
-source "$here/checks.sh"
+source "$(dirname "$0")/scenario.sh"
 export TWL_ENV_SCREEN=1920x1080x24
 desktop_start || exit 1
 shots=${TWL_SHOT_DIR:-$desktop_root/shots}
@@ -19,10 +16,6 @@ mkdir -p "$shots"
 unset TWL_UI_DIR
 export TWL_DEV_CONSOLE=1
 
-geometry() {  # "x y w h" of a window
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
 at() { [ "$(geometry "$widget")" = "$1" ]; }
 monitor_count() { xrandr --listmonitors 2>/dev/null | sed -n 's/^Monitors: //p'; }
 
@@ -30,46 +23,34 @@ monitor_count() { xrandr --listmonitors 2>/dev/null | sed -n 's/^Monitors: //p';
 GDK_SCALE=2 start_program "$desktop_root/scaled.out"
 widget=$(window_id "TWL Widget")
 check "scale 2: island 300x68 at the top centre" wait_for 20 at "810 24 300 68"
-sleep 1
+wait_for 10 painted "$widget"
 import -window root -crop 700x140+610+0 "$shots/scale2.png" 2>/dev/null
 kill "$program_pid"
 wait_exit "$program_pid" 10 >/dev/null
 desktop_stop
-trap desktop_stop EXIT
 
 # ---- a Wayland session with two outputs ---------------------------------------------------------
 if ! command -v weston >/dev/null || ! command -v Xwayland >/dev/null; then
   echo "skip: the Wayland session needs the packages weston and xwayland"
   finish
 fi
-desktop_root=$(mktemp -d /tmp/twl-desktop-XXXXXX)
-chmod 700 "$desktop_root"
-export XDG_RUNTIME_DIR=$desktop_root/runtime XDG_CONFIG_HOME=$desktop_root/config
-export XDG_DATA_HOME=$desktop_root/data XDG_CACHE_HOME=$desktop_root/cache
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-fifo=$desktop_root/displayfd
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 3900x1200x24 -nolisten tcp 3>"$fifo" >"$desktop_root/xvfb.log" 2>&1 &
-desktop_pids+=($!)
-read -r -t 10 outer <"$fifo" || { echo "Xvfb did not start"; exit 1; }
+desktop_new_root
+desktop_folders
+desktop_display_start 3900x1200x24 || exit 1
+outer=$display_number
 DISPLAY=:$outer weston --backend=x11-backend.so --output-count=2 --width=1920 --height=1080 \
   --use-pixman --idle-time=0 --xwayland --socket=twl-wayland --log="$desktop_root/weston.log" \
   >/dev/null 2>&1 &
 desktop_pids+=($!)
-inner=
-for _ in $(seq 100); do
-  inner=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$desktop_root/weston.log" \
-    2>/dev/null)
-  [ -n "$inner" ] && break
-  sleep 0.2
-done
+inner_display() {
+  sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$desktop_root/weston.log" \
+    2>/dev/null | grep .
+}
+inner=$(wait_for 20 inner_display >/dev/null && inner_display)
 [ -n "$inner" ] || { echo "weston did not start XWayland"; tail "$desktop_root/weston.log"; exit 1; }
 export DISPLAY=$inner WAYLAND_DISPLAY=twl-wayland XDG_SESSION_TYPE=wayland
 check "XWayland shows two monitors" wait_for 30 output_is 2 monitor_count
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || exit 1
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-desktop_pids+=("$(sed -n 2p <<<"$bus")")
+desktop_bus_start || exit 1
 
 out=$desktop_root/wayland.out
 start_program "$out"
@@ -109,7 +90,8 @@ check "docks at the top centre of the primary output" wait_for 20 at "885 12 150
 # The outputs are windows of the outer display, both at 0,0: side by side for the screenshot.
 outputs=($(sed -n 's/.*x11 output .*window id \([0-9]*\).*/\1/p' "$desktop_root/weston.log"))
 DISPLAY=:$outer xdotool windowmove "${outputs[1]}" 1920 0
-sleep 2
+DISPLAY=:$outer wait_for 10 output_is "1920 0 1920 1080" geometry "${outputs[1]}"
+DISPLAY=:$outer wait_for 10 painted "${outputs[1]}"
 DISPLAY=:$outer import -window root -crop 3840x1080+0+0 "$shots/two-outputs.png" 2>/dev/null
 
 # ---- full screen: the program's raise, seen in the X stacking order -----------------------------
@@ -135,7 +117,7 @@ check "a window full screen on the island's output" wait_for 10 covers "0 0 1920
 check "  in front" wait_for 5 is_active "$own"
 xdotool windowraise "$own"
 check "  over the island" wait_for 5 stacked_above "$own" "$widget"
-sleep 3  # several ticks of the upkeep
+sleep 3  # what is checked: several ticks of the upkeep leave the island under it
 check "  the island stays under it" stacked_above "$own" "$widget"
 kill "${desktop_pids[@]: -2}" 2>/dev/null  # the two full-screen windows
 emit control-pin-taskbar '{"enabled":false}'

@@ -6,12 +6,9 @@
 # end a hardware device, so the program counts it like a network card. Without the right to make
 # namespaces (not root, or a container that forbids it) only the switches are checked.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
+source "$(dirname "$0")/scenario.sh"
 pages=$here/../../ui/dist
 [ -f "$pages/index.html" ] || { echo "FAIL the pages are not built (ui/dist)"; exit 1; }
-source "$here/desktop_env.sh"
-source "$here/checks.sh"
 source "$here/private_link.sh"
 private_net=1
 if ! private_link_possible; then
@@ -59,8 +56,7 @@ click_panel() {  # click_panel OUTPUT KEY: a real click on the control the obser
   local at x y w h
   at=$(logged "$1" "$2")
   [ -n "$at" ] && [ "$at" != - ] || return 1
-  read -r x y w h <<<"$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$NF}
-    /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')"
+  read -r x y w h <<<"$(geometry "$main")"
   xdotool mousemove --sync $((x + ${at%,*})) $((y + ${at#*,})) click 1
   sleep 0.3
 }
@@ -90,6 +86,17 @@ PY
 link_bytes() { ip -s -j link show "$link" | python3 -c 'import json,sys; s=json.load(sys.stdin)[0]["stats64"]; print(s["rx"]["bytes"]+s["tx"]["bytes"])'; }
 saves() { grep -a -c "TWLTEST stats {" "$1"; }
 saved_at_least() { test "$(saves "$1")" -ge "$2"; }
+# quit_for_good: "强制退出", then the program's web processes, which outlive it for a moment, end
+# too (their store is on disk then); the program's exit status
+quit_for_good() {
+  local helpers status
+  helpers=$(pgrep -P "$program_pid")
+  tray_quit
+  status=$?
+  # shellcheck disable=SC2086
+  wait_for 10 gone $helpers
+  return "$status"
+}
 
 # ---- release services that never finish --------------------------------------------------------
 # ended_within MODE SECONDS: the service saw the client hang up on a MODE answer within SECONDS
@@ -170,15 +177,17 @@ fi
 # ---- the statistics across a forced quit ------------------------------------------------------
 traffic on
 check "traffic counted and saved after five samples" wait_for 12 saved_at_least "$out1" 1
-sleep 8
+check "saved again within every five samples" wait_for 12 saved_at_least "$out1" 2
 traffic off
 carried=$(link_bytes)
-check "saved again within every five samples ($(saves "$out1") saves)" test "$(saves "$out1")" -ge 2
+echo "  ($(saves "$out1") saves)"
 logged1=$(day_total "$out1")
-sleep 1.5
-tray_quit; status=$?
+# The engine writes its store a moment after the page: 强制退出 once the last save is on disk, so
+# the check after it is about the quit keeping what was written.
+stored_at_least() { test "$(stored_total 2>/dev/null)" -ge "$1" 2>/dev/null; }
+wait_for 10 stored_at_least "$logged1"
+quit_for_good; status=$?
 check "quits through 强制退出 ($status)" test "$status" = 0
-sleep 1
 saved1=$(stored_total)
 check "every save the page made is on disk ($saved1 >= $logged1)" test "$saved1" -ge "$logged1"
 # The link carries at most 200 kB a second (plus framing): four samples are at most 1 MB.
@@ -193,18 +202,21 @@ check "after 强制退出 the saved statistics load whole ($(day_total "$out2" f
 check "second run: still in the hardware view" wait_for 10 grep -q "TWLTEST island-view hardware" "$out2"
 
 # ---- a restart after a card switch keeps every counted byte --------------------------------------
+from=$(wc -l <"$out2")
 traffic on
-sleep 3
+wait_for 10 link_busy "$out2" "$from"  # the senders are up
+sleep 3  # the traffic the restart must keep: three seconds of it
+from=$(wc -l <"$out2")
 traffic off
-sleep 2  # the link is quiet: every sample is in memory, none is pending
+check "the panel saw the link quiet again" wait_for 10 link_quiet "$out2" "$from"
 check "panel laid out again" wait_for 10 grep -q "TWLTEST at-stats-button [0-9]" "$out2"
 click_panel "$out2" at-stats-button  # the switch saves
-sleep 0.5
+saved_above() { test "$(day_total "$1")" -gt "$2"; }
+check "the card switch saved the new traffic on top" wait_for 5 saved_above "$out2" "$saved1"
 switched=$(day_total "$out2")
-check "the card switch saved the new traffic on top ($switched > $saved1)" test "$switched" -gt "$saved1"
-tray_quit; status=$?
+echo "  ($switched > $saved1)"
+quit_for_good; status=$?
 check "second run quits ($status)" test "$status" = 0
-sleep 1
 saved2=$(stored_total)
 
 out3=$desktop_root/run3.out
@@ -213,7 +225,7 @@ TWL_RELEASE_URL="not an address" start "$out3"
 check "third run: statistics loaded" wait_for 15 grep -q "TWLTEST stats {" "$out3"
 # The store is read before the page is up; a loaded machine may take a while to lay it out.
 check "third run: panel laid out" wait_for 10 eval 'test "$(logged "$out3" update-link)" != -'
-sleep 1
+sleep 1  # what is checked: no request in the second after the page is up
 check "an invalid release address: no request ($(cat "$release_log"))" test ! -s "$release_log"
 check "an invalid release address: no update ($(logged "$out3" update-link))" \
   test "$(logged "$out3" update-link)" = 检查更新

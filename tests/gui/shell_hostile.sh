@@ -4,10 +4,7 @@
 # the rule of docs/bridge.md; popup menus leave no window behind; a start prints no toolkit
 # warning.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
-source "$here/checks.sh"
+source "$(dirname "$0")/scenario.sh"
 desktop_start || exit 1
 export TWL_UI_DIR=$here/hostile_pages TWL_DEV_CONSOLE=1
 out=$desktop_root/run.out
@@ -62,7 +59,7 @@ check "text size refused" grep -qF 'err invalid args `width` for `window_set_siz
 check "300 x 40 as asked" grep -qF 'ok null inner ok {"width":300,"height":40}' <<<"$(bounds 'window_set_size {"width":300,')"
 check "X window 300x40" wait_for 5 output_is 300x40 client_size "$widget"
 check "no-number position refused" grep -qF 'err invalid args `y` for `window_set_position`: expected a number' <<<"$(bounds 'window_set_position {"x":100,')"
-position() { xwininfo -id "$widget" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x "," y}'; }
+position() { geometry "$widget" | awk '{print $1 "," $2}'; }
 check "last position as asked" wait_for 5 output_is -100,50 position
 
 # Popup menus: each one closed leaves no window behind.

@@ -2,10 +2,7 @@
 # The window table on a monitor with scale factor 2: logical sizes become physical ones twice as
 # large, the main panel stays centred, and the pages see physical sizes and the factor.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
-source "$here/checks.sh"
+source "$(dirname "$0")/scenario.sh"
 export TWL_ENV_SCREEN=2560x1600x24
 desktop_start || exit 1
 export TWL_UI_DIR=$here/pages TWL_DEV_CONSOLE=1 GDK_SCALE=2

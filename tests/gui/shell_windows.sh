@@ -3,10 +3,7 @@
 # bridge, page events, one local storage across restarts, close-to-hide, the tray's left click
 # and quit item, the single instance and the start-at-logon entry.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
-source "$here/checks.sh"
+source "$(dirname "$0")/scenario.sh"
 desktop_start || exit 1
 mkdir -m 700 "$desktop_root/other-runtime"
 
@@ -64,7 +61,7 @@ check "widget undecorated" test "$(xprop -id "$widget" _MOTIF_WM_HINTS | awk -F'
 # island could not come back until a restart.
 python3 "$here/close_x11_window.py" "$widget"
 xdotool windowactivate --sync "$widget" key --clearmodifiers alt+F4 2>/dev/null
-sleep 1
+sleep 1  # what is checked: the island is still there a second later
 check "widget survives close requests" is_viewable "$widget"
 check "still both windows after closing the island" test "$(window_count)" = 2
 
@@ -74,7 +71,7 @@ check "autostart entry runs this program" grep -qxF "Exec=\"$program\" --autosta
 
 # A drag the page asks for once the button is up again (a very fast flick) starts nothing: with no
 # release to end it, the island would follow the pointer until the next click.
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'; }
+origin() { geometry "$1" | cut -d' ' -f1-2; }
 xdotool mousemove --sync 40 500
 before=$(origin "$widget")
 "$program" --dev-emit test-drag null
@@ -97,7 +94,7 @@ check "second launch without arguments exits 0" test "$status" = 0
 err=$("$program" --no-such-option 2>&1 >/dev/null); status=$?
 check "second launch with an unknown option hands over, exits 0 ($status)" test "$status" = 0
 check "  and names the option ($err)" test "$err" = "tidewell: ignoring unknown option --no-such-option"
-sleep 1
+sleep 1  # what is checked: the hand-overs add nothing within a second
 check "still one tray icon" test "$(tray_icon_count)" = 1
 check "still one pair of windows" test "$(window_count)" = 2
 check "second launch does not show main" not is_viewable "$main"

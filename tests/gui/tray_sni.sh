@@ -3,10 +3,7 @@
 # an item of its own (and no XEmbed icon); Activate shows the panel, the exported menu holds
 # "强制退出", whose click ends the program with status 0.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
-source "$here/checks.sh"
+source "$(dirname "$0")/scenario.sh"
 desktop_start || exit 1
 export TWL_UI_DIR=$here/pages
 

@@ -12,52 +12,31 @@ shift
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "wine64 missing (Debian package wine64)" >&2; exit 1; }
 
-root=$(mktemp -d /tmp/twl-wine-XXXXXX)
-chmod 700 "$root"
-pids=()
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib/desktop.sh"
+source "$here/../lib/pulse.sh"
+root=$desktop_root
 stop_all() {
-  local pid
   # The prefix's wineserver ends its Windows processes with it.
   WINEPREFIX=$root/prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do
-    for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  done
-  rm -rf "$root"
+  desktop_stop
 }
 trap stop_all EXIT
 
 export WINEPREFIX=$root/prefix WINELOADER=$wine WINEDEBUG=-all WINEARCH=win64
 # No Mono or Gecko installer dialogs in a fresh prefix: nothing here needs .NET or HTML.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
-export XDG_RUNTIME_DIR=$root/runtime HOME=$root/home
-mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-export TWL_PROBE_ENDPOINT=127.0.0.1:9 TWL_ITUNES_URL=http://127.0.0.1:9
-export TWL_NETEASE_URL=http://127.0.0.1:9 TWL_NETEASE_REFERER=http://127.0.0.1:9
-export TWL_NETEASE_DEFAULT_COVER=http://127.0.0.1:9/cover.jpg TWL_DEEZER_URL=http://127.0.0.1:9
-export TWL_RELEASE_URL=http://127.0.0.1:9/release
-
-fifo=$root/displayfd
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >"$root/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 number <"$fifo" || { echo "wine: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$number
-
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-pids+=("$(sed -n 2p <<<"$bus")")
+export HOME=$root/home
+mkdir -p "$HOME"
+desktop_folders
+desktop_loopback_endpoints
+desktop_display_start 1280x800x24 || exit 1
+export DISPLAY=:$display_number
+desktop_bus_start || exit 1
 
 # A sound server with one null sink, so that the default playback device exists.
 if command -v pulseaudio >/dev/null; then
-  pulseaudio -D --exit-idle-time=-1 -n --load=module-native-protocol-unix \
-    --load="module-null-sink sink_name=twl_sink" --log-target=file:"$root/pulse.log" &&
-    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-  pulse_pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid" 2>/dev/null || true)
-  [ -n "$pulse_pid" ] && pids+=("$pulse_pid")
-  pactl set-default-sink twl_sink 2>/dev/null || true
+  pulse_start twl_sink || true
 fi
 
 start=$(date +%s%N)

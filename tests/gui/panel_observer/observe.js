@@ -1,6 +1,6 @@
 // Loaded before the real page script by panel_real.sh: reports on standard output (developer
 // session) what the test cannot see from outside: the island's view and background, where the
-// panel's controls are, and the statistics text in the store.
+// panel's controls are, the statistics text in the store and the speeds it shows.
 ;(() => {
   const widget = /\/widget\/?$/.test(location.pathname)
   const last = {}
@@ -27,6 +27,8 @@
       say('at-white-capsule', centre('.colours .capsule[data-value="white"]'))
       say('at-stats-button', centre('.stats-toggle'))
       say('stats', localStorage.getItem('twl_traffic_stats') ?? 'none')
+      const speed = (selector) => document.querySelector(selector)?.textContent.trim() ?? '-'
+      say('panel-speeds', `${speed('.upload-text')} / ${speed('.download-text')}`)
       say('update-link', document.querySelector('.update-link')?.textContent.trim() ?? '-')
       say('at-update-link', centre('.update-link'))
       const dialog = document.querySelector('.modal')
