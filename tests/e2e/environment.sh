@@ -128,7 +128,7 @@ while True:
 ' "$probe_port" >"$desktop_root/probe.out" 2>&1 &
   probe_pid=$!
   desktop_pids+=("$probe_pid")
-  wait_for 5 grep -q up "$desktop_root/probe.out"
+  wait_for 20 grep -q up "$desktop_root/probe.out"
 }
 probe_down() {  # nothing listens: connections are refused
   kill "$probe_pid" 2>/dev/null

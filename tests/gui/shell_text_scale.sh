@@ -2,10 +2,7 @@
 # The desktop's larger text (GDK_DPI_SCALE=1.5): the main panel's window grows by the factor, so
 # its page, zoomed as a whole, keeps the layout of its 700x550 window; the island keeps its size.
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-program=${TWL_PROGRAM:?path of tidewell}
-source "$here/desktop_env.sh"
-source "$here/checks.sh"
+source "$(cd "$(dirname "$0")" && pwd)/scenario.sh"
 export TWL_ENV_SCREEN=1920x1080x24
 desktop_start || exit 1
 export TWL_UI_DIR=$here/pages TWL_DEV_CONSOLE=1 GDK_DPI_SCALE=1.5
