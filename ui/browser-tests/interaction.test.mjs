@@ -38,6 +38,8 @@ export const tests = {
         ['window_set_position', { x: 1168, y: 18 }],
         // Docked while hidden, then shown once by the start-up.
         ['window_show', {}],
+        // The stored player (none: the default) before any reading, so the first track follows it.
+        ['set_target_player', { player: 'netease' }],
         // The host sends the readings from now on (the stand-in reads them through its handlers),
         // and no bars show; a page loaded again starts both afresh.
         ['set_island_feed', { on: false, music: false, notifications: false, hardware: false }],
