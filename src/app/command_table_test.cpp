@@ -194,8 +194,8 @@ TEST(CommandTable, FetchLatestNotificationAnswersFromTheHostsStore) {
   f.host.notifications.store.add({0, std::nullopt, std::nullopt, {"Bye"}});
   EXPECT_EQ(fetch(), R"({"app_name":"System notification","title":"Bye","body":"","aumid":""})");
 }
-#endif
 
+// Windows asks the system's listener at each call instead (winrt_latest_toast_stand_in_test.cpp).
 TEST(CommandTable, NotificationAccessIsWhatTheMonitorLearnt) {
   HostFixture f;
   for (auto [access, answer] : {std::pair{NotificationAccess::unknown, "unknown"},
@@ -205,6 +205,7 @@ TEST(CommandTable, NotificationAccessIsWhatTheMonitorLearnt) {
     EXPECT_EQ(f.call("get_notification_access", Json::object()).value, answer);
   }
 }
+#endif
 
 // The file work of set_language runs off the calling thread (the window thread in the program):
 // a slow configuration folder held every other call of the pages. Choices are used at once, in

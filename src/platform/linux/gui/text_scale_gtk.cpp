@@ -38,8 +38,9 @@ WebKitSettings* settings_for_text_scale(WebKitSettings* shared, const WindowRow&
   GParamSpec** specs = g_object_class_list_properties(G_OBJECT_GET_CLASS(shared), &count);
   for (guint i = 0; i < count; ++i) {
     const GParamFlags flags = specs[i]->flags;
+    // Deprecated ones are left out: reading them only warns, and they do nothing.
     if (!(flags & G_PARAM_READABLE) || !(flags & G_PARAM_WRITABLE) ||
-        (flags & G_PARAM_CONSTRUCT_ONLY))
+        (flags & G_PARAM_CONSTRUCT_ONLY) || (flags & G_PARAM_DEPRECATED))
       continue;
     GValue value = G_VALUE_INIT;
     g_object_get_property(G_OBJECT(shared), specs[i]->name, &value);
