@@ -66,7 +66,8 @@ gdbus monitor --session --dest "$service" >"$desktop_root/signals" 2>&1 &
 monitor_pid=$!
 desktop_pids+=("$monitor_pid")
 sleep 0.5
-check "panel laid out" wait_for 10 grep -q "TWLTEST panel-dark" "$out"
+check "panel laid out, the language stand-in listening" \
+  wait_for 10 grep -q "TWLTEST language-listener yes" "$out"
 "$program" --dev-emit test-set-language '{"choice":"zh-CN"}'
 check "set_language answered" wait_for 5 seen_is "$out" set-language zh-CN
 check "tray menu relabelled: 强制退出" wait_for 5 has_text "'label': <'强制退出'>" menu_label
@@ -91,7 +92,8 @@ check "tray menu from the start: 强制退出" has_text "'label': <'强制退出
 check "panel titled in Chinese" test -n "$(window_id "TWL 控制台")"
 
 # ---- back to the system's language ---------------------------------------------------------------
-check "panel laid out again" wait_for 10 grep -q "TWLTEST panel-dark" "$out"
+check "panel laid out again, the language stand-in listening" \
+  wait_for 10 grep -q "TWLTEST language-listener yes" "$out"
 "$program" --dev-emit test-set-language '{"choice":"system"}'
 check "set_language answered (system)" wait_for 5 seen_is "$out" set-language system
 check "tray menu back to Quit" wait_for 5 has_text "'label': <'Quit'>" menu_label

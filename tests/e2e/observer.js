@@ -106,6 +106,7 @@
         (e) => say('set-language', `error ${e}`),
       )
     })
+    say('language-listener', 'yes')
   }
 
   setInterval(widget ? island : () => (listenForLanguage(), panel()), 100)
