@@ -125,7 +125,7 @@ KeptStore::KeptStore(fs::path file) : file_(std::move(file)) {
 StoreItems KeptStore::restore(const std::optional<StoreItems>& store,
                               std::optional<std::string> language) {
   std::lock_guard lock(mutex_);
-  RestoreDecision decision = decide_restore(store, kept_, std::move(language));
+  RestoreDecision decision = decide_restore(store, kept_, std::move(language), restore_said_);
   // Both pages start at once and may both find the store empty: said for the first.
   if ((decision.settings_restored > 0 || decision.days_restored > 0) && !restore_said_) {
     restore_said_ = true;

@@ -107,5 +107,21 @@ TEST(KeptStoreFile, AFailingSaveIsAnsweredAndSaidOnce) {
             std::string::npos);
 }
 
+TEST(KeptStoreFile, TheSecondPageOfARunThatGaveBackHoldsTheCopyToo) {
+  Folder folder;
+  const StoreItems kept = {{"twl_theme_mode", "dark"}, {"twl_store_revision", "3"}};
+  ASSERT_TRUE(KeptStore(folder.path / "kept-store.json").save(kept));
+  KeptStore store(folder.path / "kept-store.json");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(store.restore(StoreItems{}), kept);  // the island: its store came up empty
+  // The panel sees what the island wrote back (which the engine may drop): given it all the same.
+  EXPECT_EQ(store.restore(kept), kept);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("given back", said.find("given back") + 1), std::string::npos) << said;
+  // A run whose store was sound gives nothing.
+  KeptStore sound(folder.path / "kept-store.json");
+  EXPECT_TRUE(sound.restore(kept).empty());
+}
+
 }  // namespace
 }  // namespace twl

@@ -125,7 +125,7 @@ StoreItems merge_saved(const StoreItems& kept, const StoreItems& saved) {
 }
 
 RestoreDecision decide_restore(const std::optional<StoreItems>& store, const StoreItems& kept,
-                               std::optional<std::string> language) {
+                               std::optional<std::string> language, bool lost_earlier) {
   RestoreDecision decision;
   const StoreItems empty;
   const StoreItems& now = store ? *store : empty;
@@ -136,14 +136,15 @@ RestoreDecision decide_restore(const std::optional<StoreItems>& store, const Sto
     if (key == traffic_key) continue;
     auto it = now.find(key);
     bool absent = it == now.end();
-    if (absent || (copy_wins && it->second != value)) {
+    bool differs = absent || it->second != value;
+    if (absent || (copy_wins && (differs || lost_earlier))) {
       decision.write[key] = value;
-      if (is_setting(key)) ++decision.settings_restored;
+      if (is_setting(key) && differs) ++decision.settings_restored;
     }
   }
   TrafficHistory before = history_of(now);
   TrafficHistory merged = merge_history(before, history_of(kept));
-  if (merged != before) {
+  if (merged != before || (lost_earlier && !merged.empty())) {
     decision.write[std::string(traffic_key)] = traffic_history_json(merged);
     for (const auto& [day, count] : merged)
       if (auto it = before.find(day); it == before.end() || it->second != count)

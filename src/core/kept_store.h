@@ -68,7 +68,11 @@ struct RestoreDecision {
 // is not newer (a save count no larger); otherwise only the settings the store lacks are filled in.
 // The traffic history is always the merge of both. `language` is the choice the host keeps in a
 // file of its own: a store that has lost its language gets it back from there.
+// `lost_earlier`: another page of this run already found the store lacking. The engine may then
+// show this page what the first one wrote and drop it later (a store it could not open), so this
+// page is given the copy whole, to hold for the run, unless its store holds a newer set.
 RestoreDecision decide_restore(const std::optional<StoreItems>& store, const StoreItems& kept,
-                               std::optional<std::string> language = std::nullopt);
+                               std::optional<std::string> language = std::nullopt,
+                               bool lost_earlier = false);
 
 }  // namespace twl

@@ -188,6 +188,35 @@ TEST(KeptStore, RestoreDecisions) {
             (StoreItems{{"twl_theme_mode", "light"}}));
 }
 
+// The second page of a run whose store came up lacking may see what the first page wrote, which
+// the engine drops later: it is given the copy whole (counted only where it differs).
+TEST(KeptStore, APageAfterALostStoreIsGivenTheWholeCopy) {
+  const StoreItems kept = {{"twl_theme_mode", "dark"},
+                           {"twl_island_opacity", "40"},
+                           {"twl_store_revision", "7"},
+                           {"twl_traffic_stats", week}};
+  const std::string week_json = traffic_history_json(parse_traffic_history(week));
+  StoreItems whole = kept;
+  whole["twl_traffic_stats"] = week_json;
+
+  RestoreDecision seen_written = decide_restore(kept, kept, std::nullopt, true);
+  EXPECT_EQ(seen_written.write, whole);
+  EXPECT_EQ(seen_written.settings_restored, 0u);
+  EXPECT_EQ(seen_written.days_restored, 0u);
+  EXPECT_TRUE(decide_restore(kept, kept).write.empty());  // the first page of a sound run
+
+  StoreItems partly = {{"twl_theme_mode", "dark"}, {"twl_store_revision", "7"}};
+  RestoreDecision partial = decide_restore(partly, kept, std::nullopt, true);
+  EXPECT_EQ(partial.write, whole);
+  EXPECT_EQ(partial.settings_restored, 1u);
+
+  // A newer set in the store stands: only what it lacks.
+  StoreItems newer = {
+      {"twl_theme_mode", "light"}, {"twl_store_revision", "8"}, {"twl_traffic_stats", week_json}};
+  EXPECT_EQ(decide_restore(newer, kept, std::nullopt, true).write,
+            (StoreItems{{"twl_island_opacity", "40"}, {"twl_traffic_stats", week_json}}));
+}
+
 TEST(KeptStore, AStoreThatLostItsLanguageGetsTheKeptChoiceBack) {
   RestoreDecision d = decide_restore(StoreItems{}, {}, "en");
   EXPECT_EQ(d.write, (StoreItems{{"twl_language", "en"}}));

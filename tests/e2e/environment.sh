@@ -244,7 +244,7 @@ click_at() {
   at=$(seen "$2" "$3")
   [ -n "$at" ] && [ "$at" != - ] || { echo "  ($3 not located)"; return 1; }
   read -r x y w h <<<"$(geometry "$1")"
-  xdotool mousemove --sync $((x + ${at%,*})) $((y + ${at#*,})) click 1
+  pointer_click $((x + ${at%,*})) $((y + ${at#*,})) || return 1
   sleep 0.3
 }
 # shot NAME [WINDOW [MARGIN]]: a screenshot (of the whole screen, or of a window and a margin

@@ -66,7 +66,7 @@ settings_shown() {
 all_kept() {
   check "$1: dark theme, opacity 40 %, English" \
     wait_for 5 output_is "dark yes 40% TWL Control Panel" settings_shown ||
-    echo "     shown: $(settings_shown)"
+    { echo "     shown: $(settings_shown)"; grep -a "tidewell:\|失败" "$out" | tail -n 8; }
   if [ "${2:-}" = card ]; then
     # The engine keeps no write: the page runs on what it was given, which only it can see.
     check "  every day of the week in the statistics card (at least 63 MB down)" week_in_card

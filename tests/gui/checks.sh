@@ -5,7 +5,7 @@ failures=0
 check() {
   local name=$1
   shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); return 1; fi
 }
 finish() {
   echo "$failures check(s) failed"
@@ -41,7 +41,7 @@ tray_icon_count() { xwininfo -root -tree | grep -c '"Tidewell Pro"'; }
 tray_click() {  # tray_click BUTTON
   local x y w h
   read -r x y w h <<<"$(tray_icon_geometry)" || return 1
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click "$1"
+  pointer_click $((x + w / 2)) $((y + h / 2)) "$1"
 }
 
 start_program() {  # start_program OUTPUT ARGS...: runs $program in the background

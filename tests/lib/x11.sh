@@ -5,6 +5,7 @@
 #   client_size WINDOW       "WxH"
 #   screen_size              "w h" of the root window
 #   painted WINDOW           the window shows more than one flat colour on the screen
+#   pointer_click X Y [BUTTON] the pointer moved there and a click
 source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 
 geometry() {
@@ -15,6 +16,9 @@ client_size() { geometry "$1" | awk '{print $3 "x" $4}'; }
 screen_size() { xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
+# xdotool's --sync waits for the pointer to arrive, forever when it cannot (a place off the
+# screen): bounded, so a wrong place fails the check instead of hanging the scenario.
+pointer_click() { timeout 10 xdotool mousemove --sync "$1" "$2" click "${3:-1}"; }
 x11_window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
 window_id() { wait_for "${2:-15}" x11_window_named "$1" >/dev/null && x11_window_named "$1"; }
 # painted WINDOW: the window shows more than one flat colour on the screen
