@@ -101,7 +101,10 @@ debug_built=0
 build_debug() {
   [ "$debug_built" = 0 ] || return 0
   step "debug build"
-  cmake --preset debug >/dev/null
+  # The unit tests ran already under the sanitizers in this run: not built again.
+  local unit=ON
+  has unit && unit=OFF
+  cmake --preset debug -DTWL_BUILD_UNIT_TESTS=$unit >/dev/null
   cmake --build --preset debug -j "$jobs"
   debug_built=1
 }
@@ -141,10 +144,29 @@ run_plain_debian() {
   $sudo tests/plain_debian/run.sh
 }
 
+# Each part's time, said last (also when a part fails), where a log's tail shows it.
+timings=()
+say_timings() {
+  [ ${#timings[@]} -gt 0 ] || return 0
+  [[ ${timings[-1]} != *=running ]] || timings[-1]="${timings[-1]%=running}=stopped-after-$((SECONDS - part_began))s"
+  printf '\n== time taken:'
+  printf ' %s' "${timings[@]}"
+  printf '\n'
+}
+trap say_timings EXIT
+part_began=0
+timed() {
+  local part=$1
+  part_began=$SECONDS
+  timings+=("$part=running")
+  "${@:2}"
+  timings[-1]="$part=$((SECONDS - part_began))s"
+}
+timings+=("setup=${SECONDS}s")
 for part in "${parts[@]}"; do
   case $part in
-    plain-debian) run_plain_debian ;;
-    services | gui | e2e | package | cli) run_label "$part" ;;
-    *) "run_$part" ;;
+    plain-debian) timed "$part" run_plain_debian ;;
+    services | gui | e2e | package | cli) timed "$part" run_label "$part" ;;
+    *) timed "$part" "run_$part" ;;
   esac
 done
