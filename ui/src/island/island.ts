@@ -4,17 +4,18 @@ import { useEventListener, useHostEvent } from '../shared/listeners'
 import { type InScope, useInScope } from '../shared/scope'
 import { useTimers } from '../shared/timers'
 import { boolMember, EVENTS, HOST_EVENTS } from '../store/events'
-import { hasKey, KEYS, readBool, readTargetPlayer, writeBool } from '../store/settings'
+import { KEYS, readBool, readTargetPlayer } from '../store/settings'
 import { dockTaskbar, dockTopCentre } from './docking'
 import { batteryToast } from './messageQueue'
 import type { Translate } from './phrase'
 import { musicTexts } from './players'
 import { createPolls } from './polls'
-import { createIslandState, islandViews } from './state'
+import { capsuleBusy, createIslandState, islandViews } from './state'
 import { useExpansion } from './useExpansion'
 import { type Feed, useIslandFeed } from './useIslandFeed'
 import { useGestures } from './useGestures'
 import { useIslandMenu } from './useIslandMenu'
+import { useIslandSettings } from './useIslandSettings'
 import { useMarquee } from './useMarquee'
 import { useNotificationDisplay } from './useNotificationDisplay'
 import { useResizeRequests } from './useResizeRequests'
@@ -38,12 +39,13 @@ export function createIsland(t: Translate) {
 }
 
 function setUpIsland(inScope: InScope, t: Translate) {
-  const s = createIslandState()
+  const settings = useIslandSettings()
+  const s = reactive({ ...toRefs(createIslandState()), ...toRefs(settings.state) })
   const timers = useTimers()
   const rotation = useRotation(() => v.activeView.value, timers)
   const v = islandViews(reactive({ ...toRefs(s), ...toRefs(rotation.state) }))
 
-  const resize = useResizeRequests(s, timers)
+  const resize = useResizeRequests(() => settings.state.pinned, timers)
   const { requestSize } = resize
 
   const visibility = useWindowVisibility(s, timers)
@@ -103,28 +105,28 @@ function setUpIsland(inScope: InScope, t: Translate) {
   const dockTop = () => ((docked = true), dockTopCentre((ms) => timers.wait(ms), currentSize, shown))
   const dockBottom = () => ((docked = true), dockTaskbar((ms) => timers.wait(ms), currentSize, shown))
 
-  const gestures = useGestures(readonly(reactive({ ...toRefs(s), dragLock: resize.dragLock })), expansion, () => {
-    docked = false
-  })
-  const menu = useIslandMenu(s, { say, dockTop, hide }, t)
+  const busy = computed(() => capsuleBusy(s))
+  const gestures = useGestures(
+    {
+      settings: settings.state,
+      busy: () => busy.value,
+      expansionOpen: () => s.expanded || s.expanding,
+      dragLock: () => resize.dragLock.value,
+    },
+    expansion,
+    () => (docked = false),
+  )
+  const menu = useIslandMenu(
+    { settings: settings.state, busy: () => busy.value },
+    { say, dockTop, hide, toggleGlow: settings.toggleGlow, toggleLock: settings.toggleLock },
+    t,
+  )
 
   // ---- page and host events ----------------------------------------------------------------
   const on = useHostEvent
 
-  function onMusicCtl(payload: unknown) {
-    const enabled = boolMember(payload, 'enabled')
-    if (enabled === undefined) return
-    s.musicMode = enabled
-    if (!enabled) return
-    if (!hasKey(KEYS.glowBorder)) {
-      s.glow = true
-      writeBool(KEYS.glowBorder, true)
-    }
-    s.musicGeneration++
-  }
-
   function listenEarly() {
-    on(EVENTS.musicCtl, onMusicCtl)
+    on(EVENTS.musicCtl, settings.onMusicCtl)
     on<string>(HOST_EVENTS.systemEvent, (text) => {
       if (typeof text === 'string') say(text, 'sys')
     })
@@ -132,18 +134,10 @@ function setUpIsland(inScope: InScope, t: Translate) {
       const toast = batteryToast(payload)
       if (toast) say(toast.text, toast.type)
     })
-    on<{ opacity?: unknown }>(EVENTS.islandOpacity, (p) => {
-      const n = Number(p?.opacity)
-      if (p && Number.isFinite(n)) s.opacity = n
-    })
-    on<{ theme?: unknown }>(EVENTS.islandTheme, (p) => {
-      if (typeof p?.theme === 'string') s.theme = p.theme
-    })
+    on(EVENTS.islandOpacity, settings.onOpacity)
+    on(EVENTS.islandTheme, settings.onTheme)
     on(EVENTS.pinTaskbar, (p) => {
-      const enabled = boolMember(p, 'enabled')
-      if (enabled === undefined) return
-      s.pinned = enabled
-      void (enabled ? dockBottom() : dockTop())
+      if (settings.onPinTaskbar(p)) void (settings.state.pinned ? dockBottom() : dockTop())
     })
     // The host already keeps a dragged island wholly on a monitor.
     on(HOST_EVENTS.monitorsChanged, () => {
@@ -202,10 +196,7 @@ function setUpIsland(inScope: InScope, t: Translate) {
   const tellStoredPlayer = () => commands.setTargetPlayer(readTargetPlayer()).catch(() => {})
 
   function startAfterDocking() {
-    on(EVENTS.hardwareMon, (p) => {
-      const enabled = boolMember(p, 'enabled')
-      if (enabled !== undefined) s.hardwareMode = enabled
-    })
+    on(EVENTS.hardwareMon, settings.onHardwareMon)
     startTimers()
     on(EVENTS.islandVisibility, (p) => void visibility.onVisibility(p))
     on(HOST_EVENTS.islandResize, resize.onResized)
@@ -215,6 +206,7 @@ function setUpIsland(inScope: InScope, t: Translate) {
 
   return {
     s,
+    settings,
     v,
     /** Call within the caller's setup or mount: the listeners it adds first join the island's scope. */
     start: () => inScope(start) ?? Promise.resolve(),

@@ -1,36 +1,25 @@
 import { computed, reactive } from 'vue'
-import { KEYS, readBool, readIslandTheme, readOpacity } from '../store/settings'
 import type { ToastType } from './messageQueue'
 import type { NotificationFields } from './notificationView'
 import type { Said } from './phrase'
+import type { IslandSettingsState } from './useIslandSettings'
 import { activeView, baseSize, type ViewInputs, capsuleColours, modeView, musicIsActiveMode, opacityAlpha } from './views'
 
-/**
- * What several of the island's composables share: the settings it mirrors (read once from the
- * store at set-up) and what covers the views. Each composable owns the rest of its state.
- */
+/** What covers the views, shared by several of the island's composables. */
 export function createIslandState() {
   return reactive({
-    opacity: readOpacity(),
-    theme: readIslandTheme() as string,
-    glow: readBool(KEYS.glowBorder),
-    musicMode: readBool(KEYS.musicCtrl),
-    hardwareMode: readBool(KEYS.hardwareMon),
-    pinned: readBool(KEYS.pinTaskbar),
-    locked: readBool(KEYS.positionLocked),
-
     notificationShowing: false,
     toastShowing: false,
     expanded: false,
     expanding: false,
-    musicGeneration: 0,
 
     notification: { title: '', appName: '', body: '' } as NotificationFields,
     toast: { text: '' as Said, type: 'app' as ToastType },
   })
 }
 
-export type IslandState = ReturnType<typeof createIslandState>
+/** Joined for now with the placement setting some composables still read from it. */
+export type IslandState = ReturnType<typeof createIslandState> & Readonly<Pick<IslandSettingsState, 'pinned'>>
 
 /** What covers the views or holds the capsule busy. */
 export type Covers = Readonly<Pick<IslandState, 'expanded' | 'expanding' | 'notificationShowing' | 'toastShowing'>>
@@ -40,7 +29,7 @@ export const capsuleBusy = (s: Covers) => s.expanded || s.expanding || s.notific
 
 /** What the views are computed from: the island's state joined with the rotation's. */
 export type ViewSource = Readonly<
-  Pick<IslandState, 'opacity' | 'theme' | 'musicMode' | 'hardwareMode'> & Covers & ViewInputs
+  Pick<IslandSettingsState, 'opacity' | 'theme' | 'musicMode' | 'hardwareMode'> & Covers & ViewInputs
 >
 
 export function islandViews(s: ViewSource) {

@@ -3,6 +3,7 @@
 import { reactive, toRefs } from 'vue'
 import { afterEach, beforeEach, vi } from 'vitest'
 import { createIslandState, islandViews } from './state'
+import { useIslandSettings } from './useIslandSettings'
 import { TimerSet } from '../shared/timers'
 import { createPageI18n } from '../shared/i18n'
 import { messages } from './messages'
@@ -16,7 +17,8 @@ export const inChinese = (said: Said) => wordsOf(said, zh)
 
 export function islandFixture(settings: Record<string, string> = {}) {
   const store = stubLocalStorage(settings)
-  const s = createIslandState()
+  // A writable copy of the settings: the tests set them as the page events would.
+  const s = reactive({ ...toRefs(createIslandState()), ...useIslandSettings().state })
   // The rotation at rest: speed first (its own tests join a live rotation).
   const v = islandViews(reactive({ ...toRefs(s), rotationOn: false, rotationIndex: 0 }))
   return { s, v, timers: new TimerSet(), store }
