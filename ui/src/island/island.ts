@@ -40,7 +40,12 @@ export function createIsland(t: Translate) {
 
 function setUpIsland(inScope: InScope, t: Translate) {
   const settings = useIslandSettings()
-  const s = reactive({ ...toRefs(createIslandState()), ...toRefs(settings.state) })
+  const s = reactive({
+    ...toRefs(createIslandState()),
+    ...toRefs(settings.state),
+    notificationShowing: toRef(() => notifications.state.showing),
+    notification: toRef(() => notifications.state.fields),
+  })
   const timers = useTimers()
   const rotation = useRotation(() => v.activeView.value, timers)
   const v = islandViews(reactive({ ...toRefs(s), ...toRefs(rotation.state) }))
@@ -52,15 +57,14 @@ function setUpIsland(inScope: InScope, t: Translate) {
   const { hide } = visibility
 
   // ---- system messages and notifications --------------------------------------------------
-  const { queue, say, next: nextToast } = useToasts(s, v, requestSize)
+  const { say, next: nextToast } = useToasts(s, v, requestSize)
 
-  const notifications = useNotificationDisplay(s, v, timers, {
-    requestSize,
-    show: () => void visibility.show(),
-    hide,
-    next: nextToast,
-  }, visibility.state)
-  const polls = createPolls({ s, queue, ...notifications })
+  const notifications = useNotificationDisplay(
+    { capsule: visibility.state, pinned: () => settings.state.pinned, baseSize: () => v.baseSize() },
+    timers,
+    { requestSize, show: () => void visibility.show(), hide, next: nextToast },
+  )
+  const polls = createPolls({ say, notify: notifications.notify })
   const spectrum = useSpectrum(() => polls.music.playing && v.musicActive.value)
   const feed = useIslandFeed(
     () => ({

@@ -18,7 +18,12 @@ export const inChinese = (said: Said) => wordsOf(said, zh)
 export function islandFixture(settings: Record<string, string> = {}) {
   const store = stubLocalStorage(settings)
   // A writable copy of the settings: the tests set them as the page events would.
-  const s = reactive({ ...toRefs(createIslandState()), ...useIslandSettings().state })
+  const s = reactive({
+    ...toRefs(createIslandState()),
+    ...useIslandSettings().state,
+    notificationShowing: false,
+    notification: { title: '', appName: '', body: '' },
+  })
   // The rotation at rest: speed first (its own tests join a live rotation).
   const v = islandViews(reactive({ ...toRefs(s), rotationOn: false, rotationIndex: 0 }))
   return { s, v, timers: new TimerSet(), store }
