@@ -45,6 +45,8 @@ function setUpIsland(inScope: InScope, t: Translate) {
     ...toRefs(settings.state),
     notificationShowing: toRef(() => notifications.state.showing),
     notification: toRef(() => notifications.state.fields),
+    toastShowing: toRef(() => toasts.state.showing),
+    toast: toRef(() => toasts.state.message),
   })
   const timers = useTimers()
   const rotation = useRotation(() => v.activeView.value, timers)
@@ -57,7 +59,15 @@ function setUpIsland(inScope: InScope, t: Translate) {
   const { hide } = visibility
 
   // ---- system messages and notifications --------------------------------------------------
-  const { say, next: nextToast } = useToasts(s, v, requestSize)
+  const toasts = useToasts(
+    {
+      notificationShowing: () => notifications.state.showing,
+      expansionOpen: () => s.expanded || s.expanding,
+      baseSize: () => v.baseSize(),
+    },
+    requestSize,
+  )
+  const { say, next: nextToast } = toasts
 
   const notifications = useNotificationDisplay(
     { capsule: visibility.state, pinned: () => settings.state.pinned, baseSize: () => v.baseSize() },

@@ -8,17 +8,21 @@ import { activeView, baseSize, type ViewInputs, capsuleColours, modeView, musicI
 /** What covers the views, shared by several of the island's composables. */
 export function createIslandState() {
   return reactive({
-    toastShowing: false,
     expanded: false,
     expanding: false,
-
-    toast: { text: '' as Said, type: 'app' as ToastType },
   })
 }
 
 /** Joined for now with the placement setting some composables still read from it. */
 export type IslandState = ReturnType<typeof createIslandState> &
-  Readonly<Pick<IslandSettingsState, 'pinned'> & { notificationShowing: boolean; notification: NotificationFields }>
+  Readonly<
+    Pick<IslandSettingsState, 'pinned'> & {
+      notificationShowing: boolean
+      notification: NotificationFields
+      toastShowing: boolean
+      toast: { text: Said; type: ToastType }
+    }
+  >
 
 /** What covers the views or holds the capsule busy. */
 export type Covers = Readonly<Pick<IslandState, 'expanded' | 'expanding' | 'notificationShowing' | 'toastShowing'>>

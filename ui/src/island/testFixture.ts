@@ -23,6 +23,8 @@ export function islandFixture(settings: Record<string, string> = {}) {
     ...useIslandSettings().state,
     notificationShowing: false,
     notification: { title: '', appName: '', body: '' },
+    toastShowing: false,
+    toast: { text: '', type: 'app' as const },
   })
   // The rotation at rest: speed first (its own tests join a live rotation).
   const v = islandViews(reactive({ ...toRefs(s), rotationOn: false, rotationIndex: 0 }))
