@@ -10,7 +10,7 @@ import { batteryToast } from './messageQueue'
 import type { Translate } from './phrase'
 import { musicTexts } from './players'
 import { createPolls } from './polls'
-import { capsuleBusy, createIslandState, islandViews } from './state'
+import { capsuleBusy, islandViews } from './state'
 import { useExpansion } from './useExpansion'
 import { type Feed, useIslandFeed } from './useIslandFeed'
 import { useGestures } from './useGestures'
@@ -22,6 +22,7 @@ import { useResizeRequests } from './useResizeRequests'
 import { useRotation } from './useRotation'
 import { useSpectrum } from './useSpectrum'
 import { useToasts } from './useToasts'
+import { useViewResize } from './useViewResize'
 import { useWindowVisibility } from './useWindowVisibility'
 
 /** Topmost upkeep while pinned (the host sends the readings on its own timetable). */
@@ -41,11 +42,12 @@ export function createIsland(t: Translate) {
 function setUpIsland(inScope: InScope, t: Translate) {
   const settings = useIslandSettings()
   const s = reactive({
-    ...toRefs(createIslandState()),
     ...toRefs(settings.state),
     notificationShowing: toRef(() => notifications.state.showing),
     notification: toRef(() => notifications.state.fields),
     toastShowing: toRef(() => toasts.state.showing),
+    expanded: toRef(() => expansion.state.expanded),
+    expanding: toRef(() => expansion.state.expanding),
     toast: toRef(() => toasts.state.message),
   })
   const timers = useTimers()
@@ -94,16 +96,21 @@ function setUpIsland(inScope: InScope, t: Translate) {
   }
 
   // ---- views and sizes ---------------------------------------------------------------------
-  // Registered before the base-size watcher below: both are synchronous, and a collapse must
-  // ask for its size first.
-  const expansion = useExpansion(s, v, requestSize, timers)
-  watch(
-    v.modeView,
-    () => {
-      if (s.notificationShowing || s.toastShowing || s.expanded || s.expanding) return
-      void requestSize(v.baseSize())
+  const musicShown = () => v.activeView.value === 'music'
+  const expansion = useExpansion(
+    {
+      musicShown,
+      notificationShowing: () => notifications.state.showing,
+      pinned: () => settings.state.pinned,
+      baseSize: () => v.baseSize(),
     },
-    { flush: 'sync' },
+    requestSize,
+    timers,
+  )
+  const busy = computed(() => capsuleBusy(s))
+  useViewResize(
+    { musicShown, modeView: () => v.modeView.value, busy: () => busy.value, baseSize: () => v.baseSize() },
+    { collapse: () => void expansion.collapse(), requestSize },
   )
   // Follows the language too: a new line in another language is measured again.
   const musicWords = computed(() => musicTexts(polls.music, t))
@@ -119,7 +126,6 @@ function setUpIsland(inScope: InScope, t: Translate) {
   const dockTop = () => ((docked = true), dockTopCentre((ms) => timers.wait(ms), currentSize, shown))
   const dockBottom = () => ((docked = true), dockTaskbar((ms) => timers.wait(ms), currentSize, shown))
 
-  const busy = computed(() => capsuleBusy(s))
   const gestures = useGestures(
     {
       settings: settings.state,

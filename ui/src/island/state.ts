@@ -1,31 +1,16 @@
-import { computed, reactive } from 'vue'
+import { computed } from 'vue'
 import type { ToastType } from './messageQueue'
 import type { NotificationFields } from './notificationView'
 import type { Said } from './phrase'
 import type { IslandSettingsState } from './useIslandSettings'
 import { activeView, baseSize, type ViewInputs, capsuleColours, modeView, musicIsActiveMode, opacityAlpha } from './views'
 
-/** What covers the views, shared by several of the island's composables. */
-export function createIslandState() {
-  return reactive({
-    expanded: false,
-    expanding: false,
-  })
-}
-
-/** Joined for now with the placement setting some composables still read from it. */
-export type IslandState = ReturnType<typeof createIslandState> &
-  Readonly<
-    Pick<IslandSettingsState, 'pinned'> & {
-      notificationShowing: boolean
-      notification: NotificationFields
-      toastShowing: boolean
-      toast: { text: Said; type: ToastType }
-    }
-  >
+/** Joined for now from the owners' states for the composables that still read one object. */
+export type IslandState = Covers &
+  Readonly<Pick<IslandSettingsState, 'pinned'> & { notification: NotificationFields; toast: { text: Said; type: ToastType } }>
 
 /** What covers the views or holds the capsule busy. */
-export type Covers = Readonly<Pick<IslandState, 'expanded' | 'expanding' | 'notificationShowing' | 'toastShowing'>>
+export type Covers = Readonly<{ expanded: boolean; expanding: boolean; notificationShowing: boolean; toastShowing: boolean }>
 
 /** The music view is opening or open, or a notification or system message covers the views. */
 export const capsuleBusy = (s: Covers) => s.expanded || s.expanding || s.notificationShowing || s.toastShowing
