@@ -1,16 +1,16 @@
-import { computed, effectScope, reactive, readonly, toRef, toRefs, watch } from 'vue'
+import { computed, effectScope, reactive, toRef, toRefs, watch } from 'vue'
 import { commands } from '../host'
 import { useEventListener, useHostEvent } from '../shared/listeners'
 import { type InScope, useInScope } from '../shared/scope'
 import { useTimers } from '../shared/timers'
 import { boolMember, EVENTS, HOST_EVENTS } from '../store/events'
 import { KEYS, readBool, readTargetPlayer } from '../store/settings'
-import { dockTaskbar, dockTopCentre } from './docking'
 import { batteryToast } from './messageQueue'
 import type { Translate } from './phrase'
 import { musicTexts } from './players'
 import { createPolls } from './polls'
 import { capsuleBusy, islandViews } from './state'
+import { useDocking } from './useDocking'
 import { useExpansion } from './useExpansion'
 import { type Feed, useIslandFeed } from './useIslandFeed'
 import { useGestures } from './useGestures'
@@ -40,49 +40,65 @@ export function createIsland(t: Translate) {
 }
 
 function setUpIsland(inScope: InScope, t: Translate) {
+  const timers = useTimers()
   const settings = useIslandSettings()
-  const s = reactive({
+  const rotation = useRotation(() => v.activeView.value, timers)
+  // The views are derived from their owners' states. The getters reach owners made further down:
+  // nothing reads them before the last owner exists (the watchers are registered after it).
+  const shown = reactive({
     ...toRefs(settings.state),
+    ...toRefs(rotation.state),
     notificationShowing: toRef(() => notifications.state.showing),
-    notification: toRef(() => notifications.state.fields),
     toastShowing: toRef(() => toasts.state.showing),
     expanded: toRef(() => expansion.state.expanded),
     expanding: toRef(() => expansion.state.expanding),
-    toast: toRef(() => toasts.state.message),
   })
-  const timers = useTimers()
-  const rotation = useRotation(() => v.activeView.value, timers)
-  const v = islandViews(reactive({ ...toRefs(s), ...toRefs(rotation.state) }))
+  const v = islandViews(shown)
+  const busy = computed(() => capsuleBusy(shown))
+  const musicShown = () => v.activeView.value === 'music'
+  const baseSize = () => v.baseSize()
+  const pinned = () => settings.state.pinned
 
-  const resize = useResizeRequests(() => settings.state.pinned, timers)
+  const resize = useResizeRequests(pinned, timers)
   const { requestSize } = resize
-
-  const visibility = useWindowVisibility(s, timers)
+  const visibility = useWindowVisibility(() => notifications.state.showing, timers)
   const { hide } = visibility
 
-  // ---- system messages and notifications --------------------------------------------------
+  // ---- system messages, notifications and the music view's expansion ----------------------
   const toasts = useToasts(
     {
       notificationShowing: () => notifications.state.showing,
-      expansionOpen: () => s.expanded || s.expanding,
-      baseSize: () => v.baseSize(),
+      expansionOpen: () => expansion.state.expanded || expansion.state.expanding,
+      baseSize,
     },
     requestSize,
   )
-  const { say, next: nextToast } = toasts
-
-  const notifications = useNotificationDisplay(
-    { capsule: visibility.state, pinned: () => settings.state.pinned, baseSize: () => v.baseSize() },
+  const { say } = toasts
+  const notifications = useNotificationDisplay({ capsule: visibility.state, pinned, baseSize }, timers, {
+    requestSize,
+    show: () => void visibility.show(),
+    hide,
+    next: toasts.next,
+  })
+  const expansion = useExpansion(
+    { musicShown, notificationShowing: () => notifications.state.showing, pinned, baseSize },
+    requestSize,
     timers,
-    { requestSize, show: () => void visibility.show(), hide, next: nextToast },
   )
+  const expansionOpen = () => expansion.state.expanded || expansion.state.expanding
+  useViewResize(
+    { musicShown, modeView: () => v.modeView.value, busy: () => busy.value, baseSize },
+    { collapse: () => void expansion.collapse(), requestSize },
+  )
+
+  // ---- readings ----------------------------------------------------------------------------
   const polls = createPolls({ say, notify: notifications.notify })
   const spectrum = useSpectrum(() => polls.music.playing && v.musicActive.value)
   const feed = useIslandFeed(
     () => ({
-      music: s.musicMode || rotation.state.rotationOn,
+      music: settings.state.musicMode || rotation.state.rotationOn,
       notifications: readBool(KEYS.msgNotify),
-      hardware: s.hardwareMode || rotation.state.rotationOn,
+      hardware: settings.state.hardwareMode || rotation.state.rotationOn,
     }),
     onFeed,
   )
@@ -94,51 +110,26 @@ function setUpIsland(inScope: InScope, t: Translate) {
     if ('music' in f) void polls.onMusic(f.music)
     if ('notification' in f) polls.onNotification(f.notification)
   }
-
-  // ---- views and sizes ---------------------------------------------------------------------
-  const musicShown = () => v.activeView.value === 'music'
-  const expansion = useExpansion(
-    {
-      musicShown,
-      notificationShowing: () => notifications.state.showing,
-      pinned: () => settings.state.pinned,
-      baseSize: () => v.baseSize(),
-    },
-    requestSize,
-    timers,
-  )
-  const busy = computed(() => capsuleBusy(s))
-  useViewResize(
-    { musicShown, modeView: () => v.modeView.value, busy: () => busy.value, baseSize: () => v.baseSize() },
-    { collapse: () => void expansion.collapse(), requestSize },
-  )
   // Follows the language too: a new line in another language is measured again.
   const musicWords = computed(() => musicTexts(polls.music, t))
-  const marqueeInputs = reactive({ lineText: computed(() => musicWords.value.lineText), expanded: toRef(s, 'expanded') })
-  const marquee = useMarquee(marqueeInputs, v, timers)
+  const marquee = useMarquee(
+    { lineText: () => musicWords.value.lineText, musicShown, expanded: () => expansion.state.expanded },
+    timers,
+  )
 
-  // ---- placement ---------------------------------------------------------------------------
-  const currentSize = () => resize.currentSize.value
-  // Docked until the user drags it away; a docked island docks again when the monitors change.
-  let docked = true
-  // A hidden island (turned off, or silent at start) is placed but stays unmapped.
-  const shown = () => visibility.state.visible
-  const dockTop = () => ((docked = true), dockTopCentre((ms) => timers.wait(ms), currentSize, shown))
-  const dockBottom = () => ((docked = true), dockTaskbar((ms) => timers.wait(ms), currentSize, shown))
-
+  // ---- placement and the pointer -----------------------------------------------------------
+  const docking = useDocking(
+    { pinned, size: () => resize.currentSize.value, shown: () => visibility.state.visible },
+    timers,
+  )
   const gestures = useGestures(
-    {
-      settings: settings.state,
-      busy: () => busy.value,
-      expansionOpen: () => s.expanded || s.expanding,
-      dragLock: () => resize.dragLock.value,
-    },
+    { settings: settings.state, busy: () => busy.value, expansionOpen, dragLock: () => resize.dragLock.value },
     expansion,
-    () => (docked = false),
+    docking.undock,
   )
   const menu = useIslandMenu(
     { settings: settings.state, busy: () => busy.value },
-    { say, dockTop, hide, toggleGlow: settings.toggleGlow, toggleLock: settings.toggleLock },
+    { say, dockTop: docking.dockTop, hide, toggleGlow: settings.toggleGlow, toggleLock: settings.toggleLock },
     t,
   )
 
@@ -157,12 +148,9 @@ function setUpIsland(inScope: InScope, t: Translate) {
     on(EVENTS.islandOpacity, settings.onOpacity)
     on(EVENTS.islandTheme, settings.onTheme)
     on(EVENTS.pinTaskbar, (p) => {
-      if (settings.onPinTaskbar(p)) void (settings.state.pinned ? dockBottom() : dockTop())
+      if (settings.onPinTaskbar(p)) void docking.dock()
     })
-    // The host already keeps a dragged island wholly on a monitor.
-    on(HOST_EVENTS.monitorsChanged, () => {
-      if (docked) void (s.pinned ? dockBottom() : dockTop())
-    })
+    on(HOST_EVENTS.monitorsChanged, docking.onMonitorsChanged)
     on(EVENTS.msgMode, visibility.onMsgMode)
     on(EVENTS.rotationMode, (p) => {
       const enabled = boolMember(p, 'enabled')
@@ -172,7 +160,7 @@ function setUpIsland(inScope: InScope, t: Translate) {
 
   // ---- timers ------------------------------------------------------------------------------
   function mainTick() {
-    if (s.pinned && visibility.state.visible && !menu.open.value) commands.forceWindowTopmost().catch(() => {})
+    if (pinned() && visibility.state.visible && !menu.open.value) commands.forceWindowTopmost().catch(() => {})
   }
 
   function startTimers() {
@@ -181,10 +169,10 @@ function setUpIsland(inScope: InScope, t: Translate) {
     // No wake at all while the island is not pinned.
     let stopUpkeep = () => {}
     watch(
-      () => s.pinned,
-      (pinned) => {
+      pinned,
+      (on) => {
         stopUpkeep()
-        stopUpkeep = pinned ? timers.every(MAIN_TICK_MS, mainTick) : () => {}
+        stopUpkeep = on ? timers.every(MAIN_TICK_MS, mainTick) : () => {}
       },
       { immediate: true },
     )
@@ -203,8 +191,8 @@ function setUpIsland(inScope: InScope, t: Translate) {
     })
     listenEarly()
     if (rotation.state.rotationOn) rotation.setRotation(true)
-    resize.assumeSize(v.baseSize())
-    await (s.pinned ? dockBottom() : dockTop())
+    resize.assumeSize(baseSize())
+    await docking.dock()
     if (!visibility.state.silent) await visibility.show()
     // The island may have been dropped while it docked: then nothing more starts.
     await inScope(tellStoredPlayer)
@@ -225,21 +213,24 @@ function setUpIsland(inScope: InScope, t: Translate) {
   }
 
   return {
-    s,
+    /** The settings' state and their page-event handlers. */
     settings,
     v,
+    expansion: expansion.state,
+    notification: notifications.state,
+    toast: toasts.state,
     /** Call within the caller's setup or mount: the listeners it adds first join the island's scope. */
     start: () => inScope(start) ?? Promise.resolve(),
     ...gestures,
     onContextMenu: menu.onContextMenu,
     /** Enter or Space on the collapsed music view: what a click does, for the keyboard. */
     expandByKey: () => {
-      if (!s.expanding && !s.expanded) expansion.expand()
+      if (!expansionOpen()) expansion.expand()
     },
     playPause: () => void polls.playPause(),
     prev: () => polls.skip('prev'),
     next: () => polls.skip('next'),
-    marquee: readonly(marquee.marquee),
+    marquee: marquee.marquee,
     setMarqueeElements: marquee.setElements,
     capsule: visibility.state,
     cycle: rotation.state,

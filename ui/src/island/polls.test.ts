@@ -18,6 +18,7 @@ describe('island speed poll', () => {
   ])('a %s poll divides by the time that really passed', async (_, times, texts) => {
     let now = 0
     vi.stubGlobal('performance', { now: () => now })
+    stubLocalStorage()
     const polls = createPolls({ say() {}, notify() {} })
     answers.push(...[0, ...times].map((_t, n): [number, number] => [1e6 + n * MIB, 1e6 + n * 1024]))
     polls.onTotals(answers.shift())

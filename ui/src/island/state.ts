@@ -1,13 +1,6 @@
 import { computed } from 'vue'
-import type { ToastType } from './messageQueue'
-import type { NotificationFields } from './notificationView'
-import type { Said } from './phrase'
 import type { IslandSettingsState } from './useIslandSettings'
 import { activeView, baseSize, type ViewInputs, capsuleColours, modeView, musicIsActiveMode, opacityAlpha } from './views'
-
-/** Joined for now from the owners' states for the composables that still read one object. */
-export type IslandState = Covers &
-  Readonly<Pick<IslandSettingsState, 'pinned'> & { notification: NotificationFields; toast: { text: Said; type: ToastType } }>
 
 /** What covers the views or holds the capsule busy. */
 export type Covers = Readonly<{ expanded: boolean; expanding: boolean; notificationShowing: boolean; toastShowing: boolean }>
@@ -15,7 +8,7 @@ export type Covers = Readonly<{ expanded: boolean; expanding: boolean; notificat
 /** The music view is opening or open, or a notification or system message covers the views. */
 export const capsuleBusy = (s: Covers) => s.expanded || s.expanding || s.notificationShowing || s.toastShowing
 
-/** What the views are computed from: the island's state joined with the rotation's. */
+/** What the views are computed from: the settings, the covers and the rotation, each from its owner. */
 export type ViewSource = Readonly<
   Pick<IslandSettingsState, 'opacity' | 'theme' | 'musicMode' | 'hardwareMode'> & Covers & ViewInputs
 >
