@@ -3,7 +3,7 @@ import { commands } from '../host'
 import { useEventListener, useHostEvent } from '../shared/listeners'
 import { type InScope, useInScope } from '../shared/scope'
 import { useTimers } from '../shared/timers'
-import { boolMember, EVENTS, HOST_EVENTS } from '../store/events'
+import { EVENTS, HOST_EVENTS } from '../store/events'
 import { KEYS, readBool, readTargetPlayer } from '../store/settings'
 import { batteryToast } from './messageQueue'
 import type { Translate } from './phrase'
@@ -152,10 +152,7 @@ function setUpIsland(inScope: InScope, t: Translate) {
     })
     on(HOST_EVENTS.monitorsChanged, docking.onMonitorsChanged)
     on(EVENTS.msgMode, visibility.onMsgMode)
-    on(EVENTS.rotationMode, (p) => {
-      const enabled = boolMember(p, 'enabled')
-      if (enabled !== undefined) rotation.setRotation(enabled)
-    })
+    on(EVENTS.rotationMode, rotation.onRotationMode)
   }
 
   // ---- timers ------------------------------------------------------------------------------
