@@ -48,7 +48,7 @@ describe('island teardown', () => {
     expect([...page.domListeners].sort()).toEqual(dom)
     page.fire('system-event', '已锁定')
     await nextTick()
-    expect(island.s.toastShowing).toBe(true)
+    expect(island.toast.showing).toBe(true)
 
     const barsShown = island.v.musicActive.value
     const before = page.commands.length
@@ -64,8 +64,8 @@ describe('island teardown', () => {
     expect(page.domListeners.size).toBe(0)
     expect(vi.getTimerCount()).toBe(0)
     // The view watchers are gone too: a change no longer asks for a size.
-    island.s.hardwareMode = false
-    island.s.musicMode = false
+    island.settings.onHardwareMon({ enabled: false })
+    island.settings.onMusicCtl({ enabled: false })
     await nextTick()
     expect(page.commands.length).toBe(sent)
   })

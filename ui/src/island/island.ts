@@ -1,26 +1,28 @@
-import { computed, effectScope, reactive, readonly, toRef, toRefs, watch } from 'vue'
+import { computed, effectScope, reactive, toRef, toRefs, watch } from 'vue'
 import { commands } from '../host'
 import { useEventListener, useHostEvent } from '../shared/listeners'
 import { type InScope, useInScope } from '../shared/scope'
 import { useTimers } from '../shared/timers'
-import { boolMember, EVENTS, HOST_EVENTS } from '../store/events'
-import { hasKey, KEYS, readBool, readTargetPlayer, writeBool } from '../store/settings'
-import { dockTaskbar, dockTopCentre } from './docking'
+import { EVENTS, HOST_EVENTS } from '../store/events'
+import { KEYS, readBool, readTargetPlayer } from '../store/settings'
 import { batteryToast } from './messageQueue'
 import type { Translate } from './phrase'
 import { musicTexts } from './players'
 import { createPolls } from './polls'
-import { createIslandState, islandViews } from './state'
+import { capsuleBusy, islandViews } from './state'
+import { useDocking } from './useDocking'
 import { useExpansion } from './useExpansion'
 import { type Feed, useIslandFeed } from './useIslandFeed'
 import { useGestures } from './useGestures'
 import { useIslandMenu } from './useIslandMenu'
+import { useIslandSettings } from './useIslandSettings'
 import { useMarquee } from './useMarquee'
 import { useNotificationDisplay } from './useNotificationDisplay'
 import { useResizeRequests } from './useResizeRequests'
 import { useRotation } from './useRotation'
 import { useSpectrum } from './useSpectrum'
 import { useToasts } from './useToasts'
+import { useViewResize } from './useViewResize'
 import { useWindowVisibility } from './useWindowVisibility'
 
 /** Topmost upkeep while pinned (the host sends the readings on its own timetable). */
@@ -38,33 +40,65 @@ export function createIsland(t: Translate) {
 }
 
 function setUpIsland(inScope: InScope, t: Translate) {
-  const s = createIslandState()
   const timers = useTimers()
+  const settings = useIslandSettings()
   const rotation = useRotation(() => v.activeView.value, timers)
-  const v = islandViews(reactive({ ...toRefs(s), ...toRefs(rotation.state) }))
+  // The views are derived from their owners' states. The getters reach owners made further down:
+  // nothing reads them before the last owner exists (the watchers are registered after it).
+  const shown = reactive({
+    ...toRefs(settings.state),
+    ...toRefs(rotation.state),
+    notificationShowing: toRef(() => notifications.state.showing),
+    toastShowing: toRef(() => toasts.state.showing),
+    expanded: toRef(() => expansion.state.expanded),
+    expanding: toRef(() => expansion.state.expanding),
+  })
+  const v = islandViews(shown)
+  const busy = computed(() => capsuleBusy(shown))
+  const musicShown = () => v.activeView.value === 'music'
+  const baseSize = () => v.baseSize()
+  const pinned = () => settings.state.pinned
 
-  const resize = useResizeRequests(s, timers)
+  const resize = useResizeRequests(pinned, timers)
   const { requestSize } = resize
-
-  const visibility = useWindowVisibility(s, timers)
+  const visibility = useWindowVisibility(() => notifications.state.showing, timers)
   const { hide } = visibility
 
-  // ---- system messages and notifications --------------------------------------------------
-  const { queue, say, next: nextToast } = useToasts(s, v, requestSize)
-
-  const notifications = useNotificationDisplay(s, v, timers, {
+  // ---- system messages, notifications and the music view's expansion ----------------------
+  const toasts = useToasts(
+    {
+      notificationShowing: () => notifications.state.showing,
+      expansionOpen: () => expansion.state.expanded || expansion.state.expanding,
+      baseSize,
+    },
+    requestSize,
+  )
+  const { say } = toasts
+  const notifications = useNotificationDisplay({ capsule: visibility.state, pinned, baseSize }, timers, {
     requestSize,
     show: () => void visibility.show(),
     hide,
-    next: nextToast,
-  }, visibility.state)
-  const polls = createPolls({ s, queue, ...notifications })
+    next: toasts.next,
+  })
+  const expansion = useExpansion(
+    { musicShown, notificationShowing: () => notifications.state.showing, pinned, baseSize },
+    requestSize,
+    timers,
+  )
+  const expansionOpen = () => expansion.state.expanded || expansion.state.expanding
+  useViewResize(
+    { musicShown, modeView: () => v.modeView.value, busy: () => busy.value, baseSize },
+    { collapse: () => void expansion.collapse(), requestSize },
+  )
+
+  // ---- readings ----------------------------------------------------------------------------
+  const polls = createPolls({ say, notify: notifications.notify })
   const spectrum = useSpectrum(() => polls.music.playing && v.musicActive.value)
   const feed = useIslandFeed(
     () => ({
-      music: s.musicMode || rotation.state.rotationOn,
+      music: settings.state.musicMode || rotation.state.rotationOn,
       notifications: readBool(KEYS.msgNotify),
-      hardware: s.hardwareMode || rotation.state.rotationOn,
+      hardware: settings.state.hardwareMode || rotation.state.rotationOn,
     }),
     onFeed,
   )
@@ -76,55 +110,34 @@ function setUpIsland(inScope: InScope, t: Translate) {
     if ('music' in f) void polls.onMusic(f.music)
     if ('notification' in f) polls.onNotification(f.notification)
   }
-
-  // ---- views and sizes ---------------------------------------------------------------------
-  // Registered before the base-size watcher below: both are synchronous, and a collapse must
-  // ask for its size first.
-  const expansion = useExpansion(s, v, requestSize, timers)
-  watch(
-    v.modeView,
-    () => {
-      if (s.notificationShowing || s.toastShowing || s.expanded || s.expanding) return
-      void requestSize(v.baseSize())
-    },
-    { flush: 'sync' },
-  )
   // Follows the language too: a new line in another language is measured again.
   const musicWords = computed(() => musicTexts(polls.music, t))
-  const marqueeInputs = reactive({ lineText: computed(() => musicWords.value.lineText), expanded: toRef(s, 'expanded') })
-  const marquee = useMarquee(marqueeInputs, v, timers)
+  const marquee = useMarquee(
+    { lineText: () => musicWords.value.lineText, musicShown, expanded: () => expansion.state.expanded },
+    timers,
+  )
 
-  // ---- placement ---------------------------------------------------------------------------
-  const currentSize = () => resize.currentSize.value
-  // Docked until the user drags it away; a docked island docks again when the monitors change.
-  let docked = true
-  // A hidden island (turned off, or silent at start) is placed but stays unmapped.
-  const shown = () => visibility.state.visible
-  const dockTop = () => ((docked = true), dockTopCentre((ms) => timers.wait(ms), currentSize, shown))
-  const dockBottom = () => ((docked = true), dockTaskbar((ms) => timers.wait(ms), currentSize, shown))
-
-  const gestures = useGestures(readonly(reactive({ ...toRefs(s), dragLock: resize.dragLock })), expansion, () => {
-    docked = false
-  })
-  const menu = useIslandMenu(s, { say, dockTop, hide }, t)
+  // ---- placement and the pointer -----------------------------------------------------------
+  const docking = useDocking(
+    { pinned, size: () => resize.currentSize.value, shown: () => visibility.state.visible },
+    timers,
+  )
+  const gestures = useGestures(
+    { settings: settings.state, busy: () => busy.value, expansionOpen, dragLock: () => resize.dragLock.value },
+    expansion,
+    docking.undock,
+  )
+  const menu = useIslandMenu(
+    { settings: settings.state, busy: () => busy.value },
+    { say, dockTop: docking.dockTop, hide, toggleGlow: settings.toggleGlow, toggleLock: settings.toggleLock },
+    t,
+  )
 
   // ---- page and host events ----------------------------------------------------------------
   const on = useHostEvent
 
-  function onMusicCtl(payload: unknown) {
-    const enabled = boolMember(payload, 'enabled')
-    if (enabled === undefined) return
-    s.musicMode = enabled
-    if (!enabled) return
-    if (!hasKey(KEYS.glowBorder)) {
-      s.glow = true
-      writeBool(KEYS.glowBorder, true)
-    }
-    s.musicGeneration++
-  }
-
   function listenEarly() {
-    on(EVENTS.musicCtl, onMusicCtl)
+    on(EVENTS.musicCtl, settings.onMusicCtl)
     on<string>(HOST_EVENTS.systemEvent, (text) => {
       if (typeof text === 'string') say(text, 'sys')
     })
@@ -132,33 +145,19 @@ function setUpIsland(inScope: InScope, t: Translate) {
       const toast = batteryToast(payload)
       if (toast) say(toast.text, toast.type)
     })
-    on<{ opacity?: unknown }>(EVENTS.islandOpacity, (p) => {
-      const n = Number(p?.opacity)
-      if (p && Number.isFinite(n)) s.opacity = n
-    })
-    on<{ theme?: unknown }>(EVENTS.islandTheme, (p) => {
-      if (typeof p?.theme === 'string') s.theme = p.theme
-    })
+    on(EVENTS.islandOpacity, settings.onOpacity)
+    on(EVENTS.islandTheme, settings.onTheme)
     on(EVENTS.pinTaskbar, (p) => {
-      const enabled = boolMember(p, 'enabled')
-      if (enabled === undefined) return
-      s.pinned = enabled
-      void (enabled ? dockBottom() : dockTop())
+      if (settings.onPinTaskbar(p)) void docking.dock()
     })
-    // The host already keeps a dragged island wholly on a monitor.
-    on(HOST_EVENTS.monitorsChanged, () => {
-      if (docked) void (s.pinned ? dockBottom() : dockTop())
-    })
+    on(HOST_EVENTS.monitorsChanged, docking.onMonitorsChanged)
     on(EVENTS.msgMode, visibility.onMsgMode)
-    on(EVENTS.rotationMode, (p) => {
-      const enabled = boolMember(p, 'enabled')
-      if (enabled !== undefined) rotation.setRotation(enabled)
-    })
+    on(EVENTS.rotationMode, rotation.onRotationMode)
   }
 
   // ---- timers ------------------------------------------------------------------------------
   function mainTick() {
-    if (s.pinned && visibility.state.visible && !menu.open.value) commands.forceWindowTopmost().catch(() => {})
+    if (pinned() && visibility.state.visible && !menu.open.value) commands.forceWindowTopmost().catch(() => {})
   }
 
   function startTimers() {
@@ -167,10 +166,10 @@ function setUpIsland(inScope: InScope, t: Translate) {
     // No wake at all while the island is not pinned.
     let stopUpkeep = () => {}
     watch(
-      () => s.pinned,
-      (pinned) => {
+      pinned,
+      (on) => {
         stopUpkeep()
-        stopUpkeep = pinned ? timers.every(MAIN_TICK_MS, mainTick) : () => {}
+        stopUpkeep = on ? timers.every(MAIN_TICK_MS, mainTick) : () => {}
       },
       { immediate: true },
     )
@@ -189,8 +188,8 @@ function setUpIsland(inScope: InScope, t: Translate) {
     })
     listenEarly()
     if (rotation.state.rotationOn) rotation.setRotation(true)
-    resize.assumeSize(v.baseSize())
-    await (s.pinned ? dockBottom() : dockTop())
+    resize.assumeSize(baseSize())
+    await docking.dock()
     if (!visibility.state.silent) await visibility.show()
     // The island may have been dropped while it docked: then nothing more starts.
     await inScope(tellStoredPlayer)
@@ -202,10 +201,7 @@ function setUpIsland(inScope: InScope, t: Translate) {
   const tellStoredPlayer = () => commands.setTargetPlayer(readTargetPlayer()).catch(() => {})
 
   function startAfterDocking() {
-    on(EVENTS.hardwareMon, (p) => {
-      const enabled = boolMember(p, 'enabled')
-      if (enabled !== undefined) s.hardwareMode = enabled
-    })
+    on(EVENTS.hardwareMon, settings.onHardwareMon)
     startTimers()
     on(EVENTS.islandVisibility, (p) => void visibility.onVisibility(p))
     on(HOST_EVENTS.islandResize, resize.onResized)
@@ -214,20 +210,24 @@ function setUpIsland(inScope: InScope, t: Translate) {
   }
 
   return {
-    s,
+    /** The settings' state and their page-event handlers. */
+    settings,
     v,
+    expansion: expansion.state,
+    notification: notifications.state,
+    toast: toasts.state,
     /** Call within the caller's setup or mount: the listeners it adds first join the island's scope. */
     start: () => inScope(start) ?? Promise.resolve(),
     ...gestures,
     onContextMenu: menu.onContextMenu,
     /** Enter or Space on the collapsed music view: what a click does, for the keyboard. */
     expandByKey: () => {
-      if (!s.expanding && !s.expanded) expansion.expand()
+      if (!expansionOpen()) expansion.expand()
     },
     playPause: () => void polls.playPause(),
     prev: () => polls.skip('prev'),
     next: () => polls.skip('next'),
-    marquee: readonly(marquee.marquee),
+    marquee: marquee.marquee,
     setMarqueeElements: marquee.setElements,
     capsule: visibility.state,
     cycle: rotation.state,

@@ -1,7 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import type { MessageQueue } from './messageQueue'
 import { createPolls } from './polls'
-import { islandFixture } from './testFixture'
+import { stubLocalStorage } from '../test-support/memoryStorage'
 
 const answers: [number, number][] = []
 
@@ -19,13 +18,8 @@ describe('island speed poll', () => {
   ])('a %s poll divides by the time that really passed', async (_, times, texts) => {
     let now = 0
     vi.stubGlobal('performance', { now: () => now })
-    const { s } = islandFixture()
-    const polls = createPolls({
-      s,
-      queue: { push() {} } as unknown as MessageQueue,
-      onNotificationStart() {},
-      restartNotificationTimer() {},
-    })
+    stubLocalStorage()
+    const polls = createPolls({ say() {}, notify() {} })
     answers.push(...[0, ...times].map((_t, n): [number, number] => [1e6 + n * MIB, 1e6 + n * 1024]))
     polls.onTotals(answers.shift())
     const shown: string[] = []
@@ -36,5 +30,21 @@ describe('island speed poll', () => {
     }
     expect(shown).toEqual(texts)
     expect(polls.readings.downloadHigh).toBe(texts.at(-1)!.includes('MB/s'))
+  })
+})
+
+describe('island notification reading', () => {
+  afterEach(() => vi.unstubAllGlobals())
+
+  it.each<[string, Record<string, string>, unknown, unknown[]]>([
+    ['a record shows its texts', { twl_msg_notify: 'true' }, { app_name: '微信', title: '张三', body: '好' }, [{ appName: '微信', title: '张三', body: '好' }]],
+    ['notifications turned off since the host was told', {}, { app_name: '微信', title: '张三', body: '好' }, []],
+    ['no record', { twl_msg_notify: 'true' }, null, []],
+    ['a text in place of a record', { twl_msg_notify: 'true' }, 'x', []],
+  ])('%s', (_, settings, record, shown) => {
+    stubLocalStorage(settings)
+    const notified: unknown[] = []
+    createPolls({ say() {}, notify: (f) => void notified.push(f) }).onNotification(record)
+    expect(notified).toEqual(shown)
   })
 })

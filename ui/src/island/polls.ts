@@ -4,18 +4,17 @@ import { KEYS, readBool, readTargetPlayer } from '../store/settings'
 import { CoverCache, trackKey } from './coverCache'
 import { isHighRate, percentText, ratePerSecond, speedText } from '../shared/format'
 import { latencyFromAnswer, latencyFromFailure, latencyMessage, type LatencyState } from './latency'
-import type { MessageQueue } from './messageQueue'
-import { notificationFields } from './notificationView'
+import type { ToastType } from './messageQueue'
+import { type NotificationFields, notificationFields } from './notificationView'
+import type { Said } from './phrase'
 import type { MusicReport } from './players'
-import type { IslandState } from './state'
 
-export interface PollContext {
-  s: IslandState
-  queue: MessageQueue
-  /** Called when a notification begins to show (texts already filled). */
-  onNotificationStart(): void
-  /** (Re)starts the 5 s display timer of the notification view. */
-  restartNotificationTimer(): void
+/** Where the readings' messages and notifications go. */
+export interface PollEffects {
+  /** Queues a system message. */
+  say(text: Said, type: ToastType): void
+  /** Shows a new notification. */
+  notify(fields: NotificationFields): void
 }
 
 const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v)
@@ -24,8 +23,7 @@ const finite = (v: unknown): v is number => typeof v === 'number' && Number.isFi
  * The island's readings as the host sends them (useIslandFeed): each handler takes one member of
  * a feed event and reads it defensively, as anything may arrive on the wire.
  */
-export function createPolls(ctx: PollContext) {
-  const { s, queue } = ctx
+export function createPolls(fx: PollEffects) {
   // The speed, hardware and latency readings are drawn from here and written nowhere else.
   const readings = reactive({
     uploadText: '0 KB/s',
@@ -86,7 +84,7 @@ export function createPolls(ctx: PollContext) {
   function setLatency(next: LatencyState) {
     const message = latencyMessage(readings.latency, next)
     readings.latency = next
-    if (message) queue.push(message, 'sys')
+    if (message) fx.say(message, 'sys')
   }
 
   /** A probe's milliseconds, or null when it failed. */
@@ -156,9 +154,7 @@ export function createPolls(ctx: PollContext) {
   function onNotification(n: unknown) {
     // Turned off since the host was last told: nothing more shows.
     if (!readBool(KEYS.msgNotify) || n === null || typeof n !== 'object') return
-    s.notification = notificationFields(n as NotificationInfo)
-    if (!s.notificationShowing) ctx.onNotificationStart()
-    ctx.restartNotificationTimer()
+    fx.notify(notificationFields(n as NotificationInfo))
   }
 
   return {

@@ -1,8 +1,9 @@
-// For the composables' tests: the island's state over an in-memory settings store, a fake clock
+// For the composables' tests: the views over an in-memory settings store, a fake clock
 // for every test of a file, and the island's texts in each language.
-import { reactive, toRefs } from 'vue'
+import { reactive } from 'vue'
 import { afterEach, beforeEach, vi } from 'vitest'
-import { createIslandState, islandViews } from './state'
+import { islandViews } from './state'
+import { useIslandSettings } from './useIslandSettings'
 import { TimerSet } from '../shared/timers'
 import { createPageI18n } from '../shared/i18n'
 import { messages } from './messages'
@@ -14,12 +15,23 @@ export const zh: Translate = createPageI18n(messages, 'zh-CN').global.t
 export const en: Translate = createPageI18n(messages, 'en').global.t
 export const inChinese = (said: Said) => wordsOf(said, zh)
 
+/**
+ * The views over a writable stand-in for the states they are computed from: the settings read
+ * from an in-memory store, nothing covering, the rotation at rest. A test sets what their owners
+ * would.
+ */
 export function islandFixture(settings: Record<string, string> = {}) {
   const store = stubLocalStorage(settings)
-  const s = createIslandState()
-  // The rotation at rest: speed first (its own tests join a live rotation).
-  const v = islandViews(reactive({ ...toRefs(s), rotationOn: false, rotationIndex: 0 }))
-  return { s, v, timers: new TimerSet(), store }
+  const s = reactive({
+    ...useIslandSettings().state,
+    expanded: false,
+    expanding: false,
+    notificationShowing: false,
+    toastShowing: false,
+    rotationOn: false,
+    rotationIndex: 0,
+  })
+  return { s, v: islandViews(s), timers: new TimerSet(), store }
 }
 
 /** Fake timers starting at time 0 in each test; the stubbed globals are put back after it. */

@@ -1,7 +1,6 @@
 // Expanding the music view in two steps and collapsing it, with a lock that keeps a collapse from
 // cutting into the expand sequence.
-import { watch } from 'vue'
-import type { IslandState, IslandViews } from './state'
+import { reactive, readonly } from 'vue'
 import type { TimerSet } from '../shared/timers'
 import type { RequestSize } from './useResizeRequests'
 import { SIZES, type LogicalSize } from './views'
@@ -11,13 +10,25 @@ export const EXPAND_STEP_MS = 120
 /** After the full size is asked for, a collapse waits this long (520 ms after the click in all). */
 export const EXPANSION_LOCK_MS = 400
 
-export function useExpansion(s: IslandState, v: IslandViews, requestSize: RequestSize, timers: TimerSet) {
+export interface ExpansionInputs {
+  /** The music view shows (nothing covers it). */
+  musicShown: () => boolean
+  notificationShowing: () => boolean
+  pinned: () => boolean
+  /** The size of the view that shows when nothing expands or covers it. */
+  baseSize: () => LogicalSize
+}
+
+/** Owns whether the music view is expanding or expanded; reads what shows and the placement. */
+export function useExpansion(inputs: ExpansionInputs, requestSize: RequestSize, timers: TimerSet) {
+  const s = reactive({ expanding: false, expanded: false })
   let expansionLock = false
   let collapsePending = false
   let cancelExpandStep = () => {}
 
   /** The size the island rests at when nothing is expanding: the notification size or the base size. */
-  const restingSize = (): LogicalSize => (s.notificationShowing && !s.pinned ? SIZES.notification : v.baseSize())
+  const restingSize = (): LogicalSize =>
+    inputs.notificationShowing() && !inputs.pinned() ? SIZES.notification : inputs.baseSize()
 
   function expand() {
     s.expanding = true
@@ -28,7 +39,7 @@ export function useExpansion(s: IslandState, v: IslandViews, requestSize: Reques
       s.expanded = true
       s.expanding = false
       // If the view was covered meanwhile, its collapse is pending: do not grow under the cover.
-      void requestSize(v.activeView.value === 'music' ? SIZES.expanded : restingSize())
+      void requestSize(inputs.musicShown() ? SIZES.expanded : restingSize())
       timers.after(EXPANSION_LOCK_MS, () => {
         expansionLock = false
         if (collapsePending) {
@@ -59,16 +70,7 @@ export function useExpansion(s: IslandState, v: IslandViews, requestSize: Reques
     collapsePending = false
   }
 
-  // Synchronous: a collapse must request its size before a notification asks for its own.
-  watch(
-    () => v.activeView.value === 'music',
-    (shown, wasShown) => {
-      if (wasShown && !shown) collapse()
-    },
-    { flush: 'sync' },
-  )
-
-  return { expand, collapse, keepOpen }
+  return { state: readonly(s), expand, collapse, keepOpen }
 }
 
 export type Expansion = ReturnType<typeof useExpansion>

@@ -1,8 +1,10 @@
-import { reactive, toRefs } from 'vue'
+import { reactive } from 'vue'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { islandFixture } from './testFixture'
+import { capsuleBusy } from './state'
 import type { Expansion } from './useExpansion'
 import { useGestures } from './useGestures'
+import { useIslandSettings } from './useIslandSettings'
+import { stubLocalStorage } from '../test-support/memoryStorage'
 
 const startDrag = vi.hoisted(() => vi.fn())
 vi.mock('../host', () => ({ shell: { startDrag } }))
@@ -12,11 +14,20 @@ const mouse = (x: number, y: number, { button = 0, onButton = false } = {}) =>
   ({ button, clientX: x, clientY: y, target: { closest: () => (onButton ? {} : null) } }) as unknown as MouseEvent
 
 function setup(settings: Record<string, string> = {}) {
-  const f = islandFixture(settings)
-  const expansion = { expand: vi.fn(), collapse: vi.fn(() => true), keepOpen: vi.fn() } satisfies Expansion
-  // The island joins its state with the resize requests' drag lock the same way.
-  const view = reactive({ ...toRefs(f.s), dragLock: false })
-  return { ...f, view, expansion, g: useGestures(view, expansion) }
+  stubLocalStorage(settings)
+  const expansion = { expand: vi.fn(), collapse: vi.fn(() => true), keepOpen: vi.fn() } satisfies Pick<Expansion, 'expand' | 'collapse' | 'keepOpen'>
+  // The covers and the drag lock, as their owners give them to the island.
+  const view = reactive({ expanded: false, expanding: false, notificationShowing: false, toastShowing: false, dragLock: false })
+  const g = useGestures(
+    {
+      settings: useIslandSettings().state,
+      busy: () => capsuleBusy(view),
+      expansionOpen: () => view.expanded || view.expanding,
+      dragLock: () => view.dragLock,
+    },
+    expansion,
+  )
+  return { view, s: view, expansion, g }
 }
 
 describe('capsule gestures', () => {

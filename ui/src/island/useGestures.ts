@@ -2,20 +2,29 @@
 // leaving the capsule collapses it.
 import { shell } from '../host'
 import { movedBeyondThreshold, type Point } from './gesture'
-import { capsuleBusy, type IslandState } from './state'
 import type { Expansion } from './useExpansion'
+import type { IslandSettingsState } from './useIslandSettings'
 
 const onMediaButton = (e: Event) => !!(e.target as Element | null)?.closest?.('.ctl-btn')
 
-/** What a press and move reads: the covers, the placement flags and the resize drag lock. */
-export type GestureInputs = Readonly<
-  Pick<IslandState, 'expanded' | 'expanding' | 'notificationShowing' | 'toastShowing' | 'pinned' | 'locked'> & {
-    dragLock: boolean
-  }
->
+/** What a press, move or click reads: the placement settings, the covers and the resize drag lock. */
+export interface GestureInputs {
+  settings: Readonly<Pick<IslandSettingsState, 'pinned' | 'locked'>>
+  /** Something covers the capsule or the music view opens. */
+  busy: () => boolean
+  /** The music view is opening or open. */
+  expansionOpen: () => boolean
+  /** A resize request holds system drags off. */
+  dragLock: () => boolean
+}
 
 /** `onDrag` hears that a drag starts: the island is no longer where it docked. */
-export function useGestures(s: GestureInputs, expansion: Expansion, onDrag: () => void = () => {}) {
+export function useGestures(
+  inputs: GestureInputs,
+  expansion: Pick<Expansion, 'expand' | 'collapse' | 'keepOpen'>,
+  onDrag: () => void = () => {},
+) {
+  const s = inputs.settings
   let armed = false
   let pressPoint: Point | null = null
 
@@ -26,8 +35,8 @@ export function useGestures(s: GestureInputs, expansion: Expansion, onDrag: () =
   }
 
   function onMove(e: MouseEvent) {
-    if (!armed || s.dragLock || !pressPoint) return
-    if (capsuleBusy(s)) {
+    if (!armed || inputs.dragLock() || !pressPoint) return
+    if (inputs.busy()) {
       armed = false
       return
     }
@@ -43,7 +52,7 @@ export function useGestures(s: GestureInputs, expansion: Expansion, onDrag: () =
   }
 
   function onMusicClick(e: MouseEvent) {
-    if (onMediaButton(e) || s.expanding || s.expanded) return
+    if (onMediaButton(e) || inputs.expansionOpen()) return
     if (pressPoint && movedBeyondThreshold(pressPoint, { x: e.clientX, y: e.clientY })) return
     expansion.expand()
   }

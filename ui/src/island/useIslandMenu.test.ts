@@ -1,7 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { en, inChinese, islandFixture, zh } from './testFixture'
+import { reactive } from 'vue'
+import { en, inChinese, zh } from './testFixture'
 import type { Said } from './phrase'
+import { capsuleBusy } from './state'
 import { menuItems, useIslandMenu } from './useIslandMenu'
+import { useIslandSettings } from './useIslandSettings'
+import { stubLocalStorage } from '../test-support/memoryStorage'
 
 const host = vi.hoisted(() => ({ menuPopup: vi.fn(), emit: vi.fn() }))
 vi.mock('../host', () => ({ shell: { menuPopup: host.menuPopup }, emit: host.emit }))
@@ -9,20 +13,24 @@ vi.mock('../host', () => ({ shell: { menuPopup: host.menuPopup }, emit: host.emi
 const rightClick = () => ({ preventDefault: vi.fn(), clientX: 30, clientY: 15 }) as unknown as MouseEvent
 
 function setup(settings: Record<string, string> = {}) {
-  const f = islandFixture(settings)
+  const store = stubLocalStorage(settings)
+  const { state: s, toggleGlow, toggleLock } = useIslandSettings()
+  const covers = reactive({ expanded: false, expanding: false, notificationShowing: false, toastShowing: false })
   const said: string[] = []
   const fx = {
     say: (text: Said, type = 'app') => void said.push(`${inChinese(text)} ${type}`),
     dockTop: vi.fn(async () => {}),
     hide: vi.fn(),
+    toggleGlow,
+    toggleLock,
   }
-  const menu = useIslandMenu(f.s, fx, zh)
+  const menu = useIslandMenu({ settings: s, busy: () => capsuleBusy(covers) }, fx, zh)
   /** Right-clicks and picks `choice` from the menu. */
   const choose = async (choice: string | null) => {
     host.menuPopup.mockResolvedValueOnce(choice)
     await menu.onContextMenu(rightClick())
   }
-  return { ...f, fx, said, choose, menu }
+  return { s, store, covers, fx, said, choose, menu }
 }
 
 describe('island context menu', () => {
@@ -53,8 +61,7 @@ describe('island context menu', () => {
       'Unlock (currently locked)',
       'Close',
     ])
-    s.pinned = true
-    expect(menuItems(s, en)[2].text).toBe('Reset position (locked)')
+    expect(menuItems({ ...s, pinned: true }, en)[2].text).toBe('Reset position (locked)')
   })
 
   it('pops up at the pointer with the menu-open state on while it shows', async () => {
@@ -72,8 +79,8 @@ describe('island context menu', () => {
   })
 
   it.each([['expanded'], ['expanding'], ['notificationShowing'], ['toastShowing']])('nothing pops up while %s', async (key) => {
-    const { s, menu } = setup()
-    Object.assign(s, { [key]: true })
+    const { covers, menu } = setup()
+    Object.assign(covers, { [key]: true })
     await menu.onContextMenu(rightClick())
     expect(host.menuPopup).not.toHaveBeenCalled()
   })

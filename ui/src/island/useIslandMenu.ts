@@ -2,10 +2,9 @@
 import { readonly, ref } from 'vue'
 import { shell } from '../host'
 import { EVENTS, sendPageEvent } from '../store/events'
-import { KEYS, writeBool } from '../store/settings'
 import type { ToastType } from './messageQueue'
 import { phrase, type Said, type Translate } from './phrase'
-import { capsuleBusy, type IslandState } from './state'
+import type { IslandSettingsState } from './useIslandSettings'
 
 export const MENU = {
   openSettings: 'open_settings',
@@ -22,10 +21,23 @@ export interface MenuEffects {
   dockTop(): Promise<void>
   /** Turns the visible flag off. */
   hide(): void
+  /** Switches the glow setting (stored); returns it. */
+  toggleGlow(): boolean
+  /** Switches the position lock (stored); returns it. */
+  toggleLock(): boolean
+}
+
+/** The settings the menu offers. */
+export type MenuSettings = Readonly<Pick<IslandSettingsState, 'glow' | 'pinned' | 'locked'>>
+
+export interface MenuInputs {
+  settings: MenuSettings
+  /** Something covers the capsule or the music view opens: no menu then. */
+  busy: () => boolean
 }
 
 /** The items in the current language: the host draws the menu from these texts. */
-export function menuItems(s: IslandState, t: Translate) {
+export function menuItems(s: MenuSettings, t: Translate) {
   return [
     { id: MENU.openSettings, text: t('menu.openSettings'), enabled: true },
     { id: MENU.toggleGlow, text: t(s.glow ? 'menu.glowOff' : 'menu.glowOn'), enabled: true },
@@ -35,8 +47,9 @@ export function menuItems(s: IslandState, t: Translate) {
   ]
 }
 
-/** Owns whether the menu is up; toggles the glow and lock settings it offers. */
-export function useIslandMenu(s: IslandState, fx: MenuEffects, t: Translate) {
+/** Owns whether the menu is up; reads the settings it offers and whether the capsule is busy. */
+export function useIslandMenu(inputs: MenuInputs, fx: MenuEffects, t: Translate) {
+  const s = inputs.settings
   const open = ref(false)
   async function onContextMenu(e: MouseEvent) {
     e.preventDefault()
@@ -56,7 +69,7 @@ export function useIslandMenu(s: IslandState, fx: MenuEffects, t: Translate) {
 
   async function openAt(x: number, y: number) {
     // One menu at a time: the Menu key may also raise its own contextmenu event.
-    if (open.value || capsuleBusy(s)) return
+    if (open.value || inputs.busy()) return
     const items = menuItems(s, t)
     let choice: string | null
     open.value = true
@@ -78,9 +91,7 @@ export function useIslandMenu(s: IslandState, fx: MenuEffects, t: Translate) {
         fx.say(phrase('toast.settingsOpened'))
         break
       case MENU.toggleGlow:
-        s.glow = !s.glow
-        writeBool(KEYS.glowBorder, s.glow)
-        fx.say(phrase(s.glow ? 'toast.glowOn' : 'toast.glowOff'))
+        fx.say(phrase(fx.toggleGlow() ? 'toast.glowOn' : 'toast.glowOff'))
         break
       case MENU.resetPosition:
         if (s.pinned) break
@@ -89,9 +100,8 @@ export function useIslandMenu(s: IslandState, fx: MenuEffects, t: Translate) {
         break
       case MENU.toggleLock:
         if (s.pinned) break
-        s.locked = !s.locked
-        writeBool(KEYS.positionLocked, s.locked)
-        fx.say(phrase(s.locked ? 'toast.locked' : 'toast.unlocked'), s.locked ? 'lock' : 'unlock')
+        if (fx.toggleLock()) fx.say(phrase('toast.locked'), 'lock')
+        else fx.say(phrase('toast.unlocked'), 'unlock')
         break
       case MENU.close:
         fx.hide()

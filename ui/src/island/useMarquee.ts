@@ -1,7 +1,6 @@
 // Measures whether the music view's line overflows its box and how the marquee then scrolls it.
-import { shallowRef, watch } from 'vue'
+import { readonly, shallowRef, watch } from 'vue'
 import { marqueePlan, type MarqueePlan as Plan } from './marquee'
-import type { IslandState, IslandViews } from './state'
 import type { TimerSet } from '../shared/timers'
 
 /** Measures wait this long after a change, so the display has been updated. */
@@ -13,18 +12,22 @@ export type MarqueeElements = () => { box: HTMLElement; line: HTMLElement } | nu
 
 export type MarqueePlan = Plan | null
 
+export interface MarqueeInputs {
+  /** The music view's line, in the current language. */
+  lineText: () => string
+  /** The music view shows (nothing covers it). */
+  musicShown: () => boolean
+  expanded: () => boolean
+}
+
 /** Owns the scroll plan of the music line; reads the line and whether the music view shows. */
-export function useMarquee(
-  s: Readonly<Pick<IslandState, 'expanded'> & { lineText: string }>,
-  v: Pick<IslandViews, 'activeView'>,
-  timers: TimerSet,
-) {
+export function useMarquee(inputs: MarqueeInputs, timers: TimerSet) {
   let elements: MarqueeElements | null = null
   const marquee = shallowRef<MarqueePlan>(null)
 
   function measure() {
     const els = elements?.()
-    if (!els || v.activeView.value !== 'music' || s.expanded) {
+    if (!els || !inputs.musicShown() || inputs.expanded()) {
       marquee.value = null
       return
     }
@@ -32,10 +35,10 @@ export function useMarquee(
   }
   const schedule = (ms: number) => timers.after(ms, measure)
 
-  watch([() => s.lineText, () => v.activeView.value === 'music', () => s.expanded], () => schedule(MARQUEE_SETTLE_MS))
+  watch([inputs.lineText, inputs.musicShown, inputs.expanded], () => schedule(MARQUEE_SETTLE_MS))
 
   return {
-    marquee,
+    marquee: readonly(marquee),
     start: () => schedule(MARQUEE_FIRST_MEASURE_MS),
     setElements(get: MarqueeElements | null) {
       elements = get

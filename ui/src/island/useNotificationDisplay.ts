@@ -1,9 +1,10 @@
 // How a notification takes the capsule: it grows the window (or wakes a silent island), stays
 // 5 s after the newest one, then gives the window back to the base size and the message queue.
-import type { IslandState, IslandViews } from './state'
+import { reactive, readonly } from 'vue'
 import type { TimerSet } from '../shared/timers'
+import type { NotificationFields } from './notificationView'
 import type { RequestSize } from './useResizeRequests'
-import { SIZES } from './views'
+import { type LogicalSize, SIZES } from './views'
 
 /** Each new notification shows for this long, counted from the newest one. */
 export const NOTIFICATION_SHOW_MS = 5000
@@ -23,37 +24,51 @@ export interface NotificationEffects {
 /** What the window visibility tells a notification: whether the island is silent or shown. */
 export type CapsuleMode = Readonly<{ silent: boolean; visible: boolean }>
 
-export function useNotificationDisplay(
-  s: IslandState,
-  v: IslandViews,
-  timers: TimerSet,
-  fx: NotificationEffects,
-  capsule: CapsuleMode,
-) {
+export interface NotificationInputs {
+  /** Whether the island is silent or shown. */
+  capsule: CapsuleMode
+  pinned: () => boolean
+  /** The size of the view the notification gives the capsule back to. */
+  baseSize: () => LogicalSize
+}
+
+/** Owns whether a notification shows and its texts; reads the capsule's mode and the placement. */
+export function useNotificationDisplay(inputs: NotificationInputs, timers: TimerSet, fx: NotificationEffects) {
+  const { capsule } = inputs
+  const s = reactive({
+    showing: false,
+    fields: { title: '', appName: '', body: '' } as NotificationFields,
+  })
   let cancelTimer = () => {}
 
-  /** A notification begins to show (its texts already filled). */
-  function onNotificationStart() {
-    s.notificationShowing = true
-    if (capsule.silent && !capsule.visible) fx.show()
-    // Pinned to the taskbar, the notification shows inside the current size.
-    if (!s.pinned) void fx.requestSize(SIZES.notification)
+  /** A new notification: shown at once, or in place of the one showing, for the full time again. */
+  function notify(fields: NotificationFields) {
+    s.fields = fields
+    if (!s.showing) start()
+    restartTimer()
   }
 
-  /** (Re)starts the display time; called for every notification, the first one included. */
-  function restartNotificationTimer() {
+  function start() {
+    s.showing = true
+    if (capsule.silent && !capsule.visible) fx.show()
+    // Pinned to the taskbar, the notification shows inside the current size.
+    if (!inputs.pinned()) void fx.requestSize(SIZES.notification)
+  }
+
+  /** (Re)starts the display time; for every notification, the first one included. */
+  function restartTimer() {
     cancelTimer()
     cancelTimer = timers.after(NOTIFICATION_SHOW_MS, () => {
-      s.notificationShowing = false
-      void fx.requestSize(v.baseSize())
+      s.showing = false
+      void fx.requestSize(inputs.baseSize())
       if (capsule.silent) {
         timers.after(SILENT_HIDE_MS, () => {
-          if (!s.notificationShowing) fx.hide()
+          if (!s.showing) fx.hide()
         })
       }
       fx.next()
     })
   }
 
-  return { onNotificationStart, restartNotificationTimer }
+  return { state: readonly(s), notify }
 }

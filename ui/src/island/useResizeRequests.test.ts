@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import { islandFixture, withFakeClock } from './testFixture'
+import { TimerSet } from '../shared/timers'
+import { withFakeClock } from './testFixture'
 import { DRAG_LOCK_MS, useResizeRequests } from './useResizeRequests'
 
 const host = vi.hoisted(() => ({
@@ -19,23 +20,21 @@ describe('resize requests', () => {
     host.startIslandAnimation.mockReset().mockResolvedValue(null)
   })
 
-  it('animates from the inner size in logical pixels to the target, pinned or not', async () => {
-    const { s, timers } = islandFixture({ twl_pin_taskbar: 'true' })
-    const { requestSize, currentSize } = useResizeRequests(s, timers)
+  it.each([true, false])('animates from the inner size in logical pixels to the target, pinned: %s', async (pinned) => {
+    const { requestSize, currentSize } = useResizeRequests(() => pinned, new TimerSet())
     await requestSize({ width: 360, height: 65 })
     expect(host.startIslandAnimation).toHaveBeenCalledWith({
       startWidth: 150,
       startHeight: 34,
       targetWidth: 360,
       targetHeight: 65,
-      isPinned: true,
+      isPinned: pinned,
     })
     expect(currentSize.value).toEqual({ width: 150, height: 34 })
   })
 
   it('holds the drag lock for 500 ms after the newest request', async () => {
-    const { s, timers } = islandFixture()
-    const { requestSize, dragLock } = useResizeRequests(s, timers)
+    const { requestSize, dragLock } = useResizeRequests(() => false, new TimerSet())
     await requestSize({ width: 260, height: 42 })
     expect(dragLock.value).toBe(true)
     await vi.advanceTimersByTimeAsync(300)
@@ -52,8 +51,7 @@ describe('resize requests', () => {
   ])('a failure of %s is logged and releases the drag lock at once', async (_, fail) => {
     const err = vi.spyOn(console, 'error').mockImplementation(() => {})
     fail()
-    const { s, timers } = islandFixture()
-    const { requestSize, dragLock } = useResizeRequests(s, timers)
+    const { requestSize, dragLock } = useResizeRequests(() => false, new TimerSet())
     await requestSize({ width: 260, height: 42 })
     expect(dragLock.value).toBe(false)
     expect(err).toHaveBeenCalledWith('调用原生动画失败:', expect.any(Error))

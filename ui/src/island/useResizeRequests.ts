@@ -2,7 +2,6 @@
 import { readonly, ref } from 'vue'
 import { commands, shell } from '../host'
 import { tryOnScopeDispose } from '../shared/scope'
-import type { IslandState } from './state'
 import type { TimerSet } from '../shared/timers'
 import { SIZES, type LogicalSize } from './views'
 
@@ -13,7 +12,7 @@ export const DRAG_LOCK_MS = 500
  * Owns the window's size as the host last reported it and the drag lock that each request holds;
  * reads only whether the island is pinned.
  */
-export function useResizeRequests(s: Readonly<Pick<IslandState, 'pinned'>>, timers: TimerSet) {
+export function useResizeRequests(pinned: () => boolean, timers: TimerSet) {
   const currentSize = ref<LogicalSize>({ ...SIZES.small })
   const dragLock = ref(false)
   let cancelDragLockTimer = () => {}
@@ -35,7 +34,7 @@ export function useResizeRequests(s: Readonly<Pick<IslandState, 'pinned'>>, time
         startHeight: inner.height / ratio,
         targetWidth: target.width,
         targetHeight: target.height,
-        isPinned: s.pinned,
+        isPinned: pinned(),
       })
     } catch (e) {
       console.error('调用原生动画失败:', e)

@@ -37,6 +37,17 @@ describe('rotation and alternation', () => {
     expect([c.rotationOn, c.rotationIndex]).toEqual([false, 0])
   })
 
+  it('the page event turns it on or off; anything but a boolean is ignored', () => {
+    const { r, c } = setup()
+    r.onRotationMode({ enabled: true })
+    vi.advanceTimersByTime(ROTATION_MS)
+    r.onRotationMode({ enabled: 'false' })
+    r.onRotationMode(null)
+    expect([c.rotationOn, c.rotationIndex]).toEqual([true, 1])
+    r.onRotationMode({ enabled: false })
+    expect([c.rotationOn, c.rotationIndex]).toEqual([false, 0])
+  })
+
   it('alternation flips only the choice of the view that shows', () => {
     const { s, r, c } = setup()
     r.startAlternation()

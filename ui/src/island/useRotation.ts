@@ -2,6 +2,7 @@
 // alternation between the two items of the speed or hardware view.
 import { reactive, readonly } from 'vue'
 import type { TimerSet } from '../shared/timers'
+import { boolMember } from '../store/events'
 import { KEYS, readBool } from '../store/settings'
 import type { ActiveView } from './views'
 
@@ -39,6 +40,11 @@ export function useRotation(activeView: () => ActiveView, timers: TimerSet) {
   return {
     state: readonly(s),
     setRotation,
+    /** "control-rotation-mode" */
+    onRotationMode(p: unknown) {
+      const enabled = boolMember(p, 'enabled')
+      if (enabled !== undefined) setRotation(enabled)
+    },
     startAlternation: () => timers.every(ALTERNATION_MS, alternate),
   }
 }

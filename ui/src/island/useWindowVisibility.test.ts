@@ -1,5 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
-import { islandFixture, withFakeClock } from './testFixture'
+import { reactive } from 'vue'
+import { TimerSet } from '../shared/timers'
+import { withFakeClock } from './testFixture'
+import { stubLocalStorage } from '../test-support/memoryStorage'
 import { SHOW_FLAG_DELAY_MS, useWindowVisibility } from './useWindowVisibility'
 
 const host = vi.hoisted(() => ({ calls: [] as string[], failShow: false }))
@@ -16,9 +19,10 @@ vi.mock('../host', () => {
 })
 
 function setup(settings: Record<string, string> = {}) {
-  const f = islandFixture(settings)
-  const w = useWindowVisibility(f.s, f.timers)
-  return { ...f, w, c: w.state }
+  stubLocalStorage(settings)
+  const s = reactive({ notificationShowing: false })
+  const w = useWindowVisibility(() => s.notificationShowing, new TimerSet())
+  return { s, w, c: w.state }
 }
 
 describe('island visibility', () => {

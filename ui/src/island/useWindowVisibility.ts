@@ -5,7 +5,6 @@ import { shell } from '../host'
 import { tryOnScopeDispose } from '../shared/scope'
 import { boolMember, EVENTS, sendPageEvent } from '../store/events'
 import { KEYS, readBool } from '../store/settings'
-import type { IslandState } from './state'
 import type { TimerSet } from '../shared/timers'
 import { createVisibility } from './visibility'
 
@@ -16,7 +15,7 @@ export const SHOW_FLAG_DELAY_MS = 40
  * Owns whether the island is shown, how far the capsule is drawn and silent message mode; reads
  * only whether a notification shows.
  */
-export function useWindowVisibility(s: Readonly<Pick<IslandState, 'notificationShowing'>>, timers: TimerSet) {
+export function useWindowVisibility(notificationShowing: () => boolean, timers: TimerSet) {
   const mode = reactive({ silent: readBool(KEYS.msgMode) })
   const visibility = createVisibility(() => {
     shell.hideWindow().catch((e) => console.error('隐藏窗口失败:', e))
@@ -41,7 +40,7 @@ export function useWindowVisibility(s: Readonly<Pick<IslandState, 'notificationS
     if (enabled === undefined) return
     mode.silent = enabled
     if (enabled) {
-      if (!s.notificationShowing) hide()
+      if (!notificationShowing()) hide()
     } else {
       void show()
       void sendPageEvent(EVENTS.islandStatusSync, { visible: true })
