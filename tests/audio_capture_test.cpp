@@ -58,7 +58,7 @@ class SpectrumCapture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // The program's capture and transform on the sound server the environment names.
-    static const auto* system = new testing::FixtureSystem;
+    static const auto* system = new test_support::FixtureSystem;
     SystemBackends backends = system->backends();
     backends.spectrum = {[] { return std::make_unique<PulseLoopbackCapture>(); },
                          [] { return std::make_unique<FftwComplexFft>(); }};

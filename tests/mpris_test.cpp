@@ -94,7 +94,7 @@ class Players : public ::testing::Test {
     return controls(name);
   }
 
-  testing::FixtureTree files;
+  test_support::FixtureTree files;
   std::shared_ptr<MediaSessions> sessions = make_mpris_media_sessions();
   MediaBackends media{sessions, [] { return make_curl_http_client(); },
                       std::make_shared<BoundedReads>(read_cover_file)};

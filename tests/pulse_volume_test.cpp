@@ -124,8 +124,8 @@ TEST_F(PulseVolume, TheWatcherThreadTellsThePages) {
     std::vector<std::string> events;
   };
   static auto* seen = new Seen;
-  static auto* sys = new testing::FixtureTree;  // no power supplies at all
-  static const auto* system = new testing::FixtureSystem;
+  static auto* sys = new test_support::FixtureTree;  // no power supplies at all
+  static const auto* system = new test_support::FixtureSystem;
   SystemBackends backends = system->backends();
   backends.monitors = linux_monitor_backends({sys->root(), "/proc", ""});
   static auto* host = new Host(std::move(backends));

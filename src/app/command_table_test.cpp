@@ -26,7 +26,7 @@ struct HostFixture {
     return b;
   }
 
-  testing::FixtureSystem system;
+  test_support::FixtureSystem system;
   Host host;
   Dispatcher dispatcher{make_command_table(host), host.runtime};
 
@@ -212,7 +212,7 @@ TEST(CommandTable, NotificationAccessIsWhatTheMonitorLearnt) {
 // their order, and the file ends with the last one; a save still waiting is replaced by a newer
 // choice rather than written again and again.
 TEST(CommandTable, SetLanguageKeepsTheFileOffTheCallersThreadAndInOrder) {
-  testing::FixtureTree dir;
+  test_support::FixtureTree dir;
   const auto file = dir.path("config/language");
   std::mutex mutex;
   std::condition_variable changed;
@@ -266,7 +266,7 @@ TEST(CommandTable, SetLanguageKeepsTheFileOffTheCallersThreadAndInOrder) {
 }
 
 TEST(CommandTable, LanguageCommandsAnswerTheSystemsLanguageAndKeepTheChoice) {
-  testing::FixtureTree dir;
+  test_support::FixtureTree dir;
   const auto file = dir.path("config/language");
   HostFixture f([&](SystemBackends& b) { b.language = {Language::English, file}; });
   std::vector<Language> heard;
@@ -362,7 +362,7 @@ class ConnectorByTurn final : public TcpConnector {
 };
 
 TEST(CommandTable, ALatencyProbeThatWaitsLeavesTheCallingThreadFree) {
-  testing::LoopbackListener open;
+  test_support::LoopbackListener open;
   HostFixture f([&](SystemBackends& b) {
     b.monitors.tcp_connector = std::make_unique<ConnectorByTurn>(
         std::move(b.monitors.tcp_connector),

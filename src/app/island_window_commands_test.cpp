@@ -48,7 +48,7 @@ struct Fixture {
   std::mutex mutex;
   std::condition_variable event_arrived;
   std::vector<std::string> events;
-  testing::FixtureSystem system;
+  test_support::FixtureSystem system;
   // Last: its animations, stopped first, may still tell the sink above.
   Host host{with_control(system.backends(), control)};
 

@@ -25,7 +25,7 @@ std::string content(const std::filesystem::path& file) {
 }
 
 TEST(LanguageChoiceFile, AnythingButACodeReadsAsSystem) {
-  testing::FixtureTree dir;
+  test_support::FixtureTree dir;
   struct Case {
     const char* name;
     std::optional<std::string> content;  // nothing: no file
@@ -52,7 +52,7 @@ TEST(LanguageChoiceFile, AnythingButACodeReadsAsSystem) {
 // A FIFO, or a link to one, where the file should be: read as "system" without waiting for a
 // writer that never comes (the start, and the command tool, would hang before anything shows).
 TEST(LanguageChoiceFile, AFileThatWouldBlockIsNotWaitedFor) {
-  testing::FixtureTree dir;
+  test_support::FixtureTree dir;
   const auto fifo = dir.path("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::filesystem::create_symlink(fifo, dir.path("link"));
@@ -86,7 +86,7 @@ TEST(LanguageChoiceFile, AFileThatWouldBlockIsNotWaitedFor) {
 }
 
 TEST(LanguageChoiceFile, EveryChoiceRoundTripsAndReplacesTheLastOne) {
-  testing::FixtureTree dir;
+  test_support::FixtureTree dir;
   const auto file = dir.path("config/app.tidewell.island/language");  // the folders are made
   for (auto choice : {LanguageChoice::English, LanguageChoice::Chinese, LanguageChoice::System}) {
     ASSERT_TRUE(write_language_choice(file, choice).ok());
@@ -101,7 +101,7 @@ TEST(LanguageChoiceFile, EveryChoiceRoundTripsAndReplacesTheLastOne) {
 }
 
 TEST(LanguageChoiceFile, AFolderThatCannotBeMadeFailsWithItsName) {
-  testing::FixtureTree dir;
+  test_support::FixtureTree dir;
   dir.write("taken", "a file where the folder should be");
   Result<void> written = write_language_choice(dir.path("taken/language"), LanguageChoice::English);
   ASSERT_FALSE(written.ok());
@@ -109,7 +109,7 @@ TEST(LanguageChoiceFile, AFolderThatCannotBeMadeFailsWithItsName) {
 }
 
 TEST(LanguageSetting, StartsFromTheSavedChoiceAndResolvesAgainstTheSystem) {
-  testing::FixtureTree dir;
+  test_support::FixtureTree dir;
   dir.write("language", "en\n");
   LanguageSetting saved_english(Language::Chinese, dir.path("language"));
   EXPECT_EQ(saved_english.choice(), LanguageChoice::English);
@@ -122,7 +122,7 @@ TEST(LanguageSetting, StartsFromTheSavedChoiceAndResolvesAgainstTheSystem) {
 }
 
 TEST(LanguageSetting, AChoiceIsUsedAtOnceToldOnlyWhenTheLanguageChangesAndSaved) {
-  testing::FixtureTree dir;
+  test_support::FixtureTree dir;
   const auto file = dir.path("language");
   LanguageSetting setting(Language::Chinese, file);
   std::vector<Language> heard;
@@ -145,7 +145,7 @@ TEST(LanguageSetting, AChoiceIsUsedAtOnceToldOnlyWhenTheLanguageChangesAndSaved)
 
 // The panel sets its choice at every start: the file is written only when it holds another.
 TEST(LanguageSetting, TheChoiceTheFileHoldsIsNotWrittenAgain) {
-  testing::FixtureTree dir;
+  test_support::FixtureTree dir;
   const auto file = dir.path("language");
   dir.write("language", "zh-CN\n");
   LanguageSetting setting(Language::English, file);
@@ -162,7 +162,7 @@ TEST(LanguageSetting, TheChoiceTheFileHoldsIsNotWrittenAgain) {
 }
 
 TEST(LanguageSetting, AChoiceThatCannotBeSavedIsUsedAllTheSame) {
-  testing::FixtureTree dir;
+  test_support::FixtureTree dir;
   dir.write("taken", "a file where the folder should be");
   LanguageSetting setting(Language::Chinese, dir.path("taken/language"));
   std::vector<Language> heard;

@@ -13,7 +13,7 @@
 namespace twl {
 namespace {
 
-using testing::LoopbackHttpServer;
+using test_support::LoopbackHttpServer;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 

@@ -13,9 +13,9 @@ namespace {
 
 // A host on fixture trees: the real Linux backends, pointed away from the machine's own files.
 struct FixtureHost {
-  testing::FixtureSystem system;
-  const testing::FixtureTree& sys = system.sys;
-  const testing::FixtureTree& proc = system.proc;
+  test_support::FixtureSystem system;
+  const test_support::FixtureTree& sys = system.sys;
+  const test_support::FixtureTree& proc = system.proc;
   std::unique_ptr<Host> host;
   std::unique_ptr<Dispatcher> dispatcher;
 
@@ -77,12 +77,12 @@ TEST(MonitorCommands, HardwareStatsFromTheProcessorAndMemoryCounters) {
 }
 
 TEST(MonitorCommands, LatencyAnswersMillisecondsOrTimeout) {
-  testing::LoopbackListener listener;
+  test_support::LoopbackListener listener;
   auto answer = FixtureHost(listener.endpoint()).call("get_network_latency");
   ASSERT_TRUE(answer.ok);
   EXPECT_TRUE(answer.value.is_number_unsigned());
 
-  testing::LoopbackListener closed(/*listening=*/false);
+  test_support::LoopbackListener closed(/*listening=*/false);
   answer = FixtureHost(closed.endpoint()).call("get_network_latency");
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.value, "Timeout");

@@ -7,7 +7,7 @@
 namespace twl {
 namespace {
 
-using testing::FakeDesktopShell;
+using test_support::FakeDesktopShell;
 
 class FakeAutostart final : public Autostart {
  public:

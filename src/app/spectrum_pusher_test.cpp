@@ -15,9 +15,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // The events the pusher emits, waited for with a deadline far beyond the push period.
-class Sent {
+class SentLevels {
  public:
-  explicit Sent(EventEmitter& events) {
+  explicit SentLevels(EventEmitter& events) {
     events.set_sink([this](const std::string& name, const std::string& payload) {
       std::lock_guard lock(mutex_);
       seen_.push_back(name + " " + payload);
@@ -42,7 +42,7 @@ class Sent {
 TEST(SpectrumPusher, SendsWhileShownOnlyWhatMoves) {
   SpectrumLevels levels;
   EventEmitter events;
-  Sent sent(events);
+  SentLevels sent(events);
   SpectrumPusher pusher(levels, events);
 
   std::this_thread::sleep_for(3 * spectrum_push_period);

@@ -7,7 +7,7 @@
 namespace twl {
 namespace {
 
-using testing::FakeDesktopShell;
+using test_support::FakeDesktopShell;
 
 struct Startup {
   FakeDesktopShell shell;

@@ -29,7 +29,7 @@ std::vector<float> tone(std::size_t frames, std::size_t channels, double cycles,
 
 class Analysis : public ::testing::Test {
  protected:
-  testing::ReferenceFft fft;
+  test_support::ReferenceFft fft;
   SpectrumAnalyser analyser{fft};
   SpectrumLevels levels;
 };

@@ -28,14 +28,14 @@ struct Cycle {
   std::vector<std::string> events;  // "name payload-json"
 };
 
-struct Scenario {
+struct PowerScenario {
   const char* name;
   Volume start_volume;
   Power start_power;
   std::vector<Cycle> cycles;
 };
 
-void run(const Scenario& s) {
+void run(const PowerScenario& s) {
   PowerVolumeWatcher watcher(s.start_volume, s.start_power);
   for (std::size_t i = 0; i < s.cycles.size(); ++i) {
     std::vector<std::string> got;
@@ -47,7 +47,7 @@ void run(const Scenario& s) {
 }
 
 TEST(PowerVolumeWatcher, Volume) {
-  const std::vector<Scenario> scenarios = {
+  const std::vector<PowerScenario> scenarios = {
       {"50 % to 70 %: one message",
        0.5f,
        on_mains(255),
@@ -90,7 +90,7 @@ TEST(PowerVolumeWatcher, Volume) {
 
 TEST(PowerVolumeWatcher, Power) {
   const char* battery_power = R"(system-event "正在使用电池供电")";
-  const std::vector<Scenario> scenarios = {
+  const std::vector<PowerScenario> scenarios = {
       {"mains unplugged at 35 %: one message, no battery event",
        std::nullopt,
        on_mains(35),

@@ -53,8 +53,8 @@ TEST(IslandWindowOnGtk, AnimatesAGtkWindowWhileTheGtkThreadIsBusy) {
   std::mutex mutex;
   std::condition_variable arrived;
   std::vector<std::string> events;
-  testing::FixtureSystem system;
-  Host host(testing::with_x11_window_control(system.backends()));
+  test_support::FixtureSystem system;
+  Host host(test_support::with_x11_window_control(system.backends()));
   host.attach_windows(registry);
   host.events.set_sink([&](const std::string& name, const std::string& payload) {
     std::lock_guard lock(mutex);

@@ -272,9 +272,9 @@ class IslandWindowOnX : public ::testing::Test {
   std::mutex mutex;
   std::condition_variable event_arrived;
   std::vector<std::string> events;
-  testing::FixtureSystem system;
+  test_support::FixtureSystem system;
   // After what its animations use, which it stops first.
-  Host host{testing::with_x11_window_control(system.backends())};
+  Host host{test_support::with_x11_window_control(system.backends())};
   Dispatcher dispatcher{make_command_table(host), host.runtime};
 };
 

@@ -5,11 +5,11 @@
 #include "platform/linux/x11_window_control.h"
 #include "support/test_backends.h"
 
-namespace twl::testing {
+namespace twl::test_support {
 
 inline SystemBackends with_x11_window_control(SystemBackends backends) {
   backends.window_control = make_x11_window_control();
   return backends;
 }
 
-}  // namespace twl::testing
+}  // namespace twl::test_support

@@ -7,7 +7,7 @@
 
 #include "platform/desktop_shell.h"
 
-namespace twl::testing {
+namespace twl::test_support {
 
 class FakeDesktopShell final : public DesktopShell {
  public:
@@ -122,4 +122,4 @@ class FakeDesktopShell final : public DesktopShell {
   }
 };
 
-}  // namespace twl::testing
+}  // namespace twl::test_support

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-namespace twl::testing {
+namespace twl::test_support {
 
 class FixtureTree {
  public:
@@ -50,4 +50,4 @@ class FixtureTree {
   std::string root_;
 };
 
-}  // namespace twl::testing
+}  // namespace twl::test_support

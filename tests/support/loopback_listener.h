@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace twl::testing {
+namespace twl::test_support {
 
 #ifdef _WIN32
 using LoopbackSocket = SOCKET;
@@ -102,4 +102,4 @@ class LoopbackListener {
   std::vector<LoopbackSocket> fillers_;  // clients left in the accept queue
 };
 
-}  // namespace twl::testing
+}  // namespace twl::test_support

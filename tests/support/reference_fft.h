@@ -10,7 +10,7 @@
 
 #include "core/complex_fft.h"
 
-namespace twl::testing {
+namespace twl::test_support {
 
 class ReferenceFft final : public ComplexFft {
  public:
@@ -52,4 +52,4 @@ class ReferenceFft final : public ComplexFft {
   }
 };
 
-}  // namespace twl::testing
+}  // namespace twl::test_support

@@ -19,7 +19,7 @@
 #include "support/fixture_tree.h"
 #endif
 
-namespace twl::testing {
+namespace twl::test_support {
 
 // Every outside endpoint at 127.0.0.1:9, where nothing listens; the probe at `probe`.
 inline Endpoints loopback_endpoints(const std::string& probe = "127.0.0.1:9") {
@@ -95,4 +95,4 @@ struct FixtureSystem {
 };
 #endif
 
-}  // namespace twl::testing
+}  // namespace twl::test_support

@@ -7,7 +7,7 @@
 namespace twl {
 namespace {
 
-using testing::LoopbackHttpServer;
+using test_support::LoopbackHttpServer;
 
 std::optional<std::string> get(const std::string& url) {
   auto client = make_curl_http_client().value();

@@ -33,7 +33,7 @@ TEST(ProcMeminfo, TotalAndAvailableInBytes) {
 }
 
 TEST(ProcSystemCounters, ReadsTheFilesUnderItsRoot) {
-  testing::FixtureTree proc;
+  test_support::FixtureTree proc;
   proc.write("stat", "cpu  10 0 10 70 10 0 0 0 0 0\n");
   proc.write("meminfo", "MemTotal: 4 kB\nMemAvailable: 1 kB\n");
   ProcSystemCounters counters(proc.root());

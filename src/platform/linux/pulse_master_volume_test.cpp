@@ -9,7 +9,7 @@ namespace {
 
 // Readings against a live server run in the services tests.
 TEST(PulseMasterVolume, NoServerMeansNoReading) {
-  testing::FixtureTree empty;
+  test_support::FixtureTree empty;
   PulseMasterVolume volume("unix:" + empty.root() + "/native");
   EXPECT_EQ(volume.read(), std::nullopt);
 }

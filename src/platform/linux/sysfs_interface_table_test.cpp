@@ -19,7 +19,7 @@ struct Interface {
 
 // Laid out like the kernel's tree: /sys/class/net/<name> links into /sys/devices, and the
 // interface's `device` link points back up to its hardware device.
-void add(const testing::FixtureTree& sys, const Interface& i) {
+void add(const test_support::FixtureTree& sys, const Interface& i) {
   std::string dir =
       (i.device.empty() ? "devices/virtual" : "devices/" + i.device) + "/net/" + i.name;
   sys.write(dir + "/operstate", i.operstate + "\n");
@@ -75,7 +75,7 @@ TEST(SysfsInterfaceTable, FixtureTrees) {
        0},
   };
   for (const auto& c : cases) {
-    testing::FixtureTree sys;
+    test_support::FixtureTree sys;
     for (const auto& i : c.interfaces) add(sys, i);
     InterfaceList list;
     auto totals = read_totals(list, sys.root());
@@ -85,7 +85,7 @@ TEST(SysfsInterfaceTable, FixtureTrees) {
 }
 
 TEST(SysfsInterfaceTable, AnInterfaceThatGoesAwayLowersTheTotalsByItsCounts) {
-  testing::FixtureTree sys;
+  test_support::FixtureTree sys;
   add(sys, {"eth0", "pci-1", "up", 1000, 100});
   add(sys, {"usb0", "usb-1", "up", 1ull << 40, 77});
   InterfaceList list;

@@ -42,7 +42,7 @@ TEST(SysfsPowerSource, FixtureTrees) {
       {"an absent battery", {{"AC", mains_on}, {"BAT1", absent}}, 1, 255},
   };
   for (const auto& c : cases) {
-    testing::FixtureTree sys;
+    test_support::FixtureTree sys;
     sys.write("class/power_supply/.keep", "");
     sys.remove("class/power_supply/.keep");
     for (const auto& [name, files] : c.supplies) {
@@ -58,7 +58,7 @@ TEST(SysfsPowerSource, FixtureTrees) {
 }
 
 TEST(SysfsPowerSource, AnUnreadableDirectoryFailsTheReading) {
-  testing::FixtureTree sys;
+  test_support::FixtureTree sys;
   EXPECT_FALSE(SysfsPowerSource(sys.root()).read());
 }
 

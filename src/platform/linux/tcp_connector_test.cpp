@@ -17,7 +17,7 @@ std::optional<std::uint64_t> probe(const std::string& endpoint) {
 }
 
 TEST(LatencyProbe, ALoopbackListenerAnswersAndReceivesNothing) {
-  testing::LoopbackListener listener;
+  test_support::LoopbackListener listener;
   auto ms = probe(listener.endpoint());
   ASSERT_TRUE(ms);
   EXPECT_LT(*ms, 1500u);
@@ -31,7 +31,7 @@ TEST(LatencyProbe, ALoopbackListenerAnswersAndReceivesNothing) {
 }
 
 TEST(LatencyProbe, ARefusedConnectionFailsAtOnce) {
-  testing::LoopbackListener closed(/*listening=*/false);
+  test_support::LoopbackListener closed(/*listening=*/false);
   auto start = Clock::now();
   EXPECT_EQ(probe(closed.endpoint()), std::nullopt);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
@@ -40,7 +40,7 @@ TEST(LatencyProbe, ARefusedConnectionFailsAtOnce) {
 // The probe's own timeout is the core's (latency_test.cpp); here a shorter one, as the connector
 // keeps whatever it is given.
 TEST(LatencyProbe, AConnectThatNeverCompletesFailsAfterTheDeadline) {
-  testing::LoopbackListener listener(/*listening=*/true, /*backlog=*/0);
+  test_support::LoopbackListener listener(/*listening=*/true, /*backlog=*/0);
   ASSERT_TRUE(listener.fill_accept_queue());
   LinuxTcpConnector connector;
   const auto timeout = std::chrono::milliseconds(300);

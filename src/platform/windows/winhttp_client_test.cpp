@@ -12,7 +12,7 @@ namespace twl {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::LoopbackListener;
+using test_support::LoopbackListener;
 
 // A small HTTP/1.0 server on loopback, one connection at a time, answering by path.
 class LoopbackHttpServer {

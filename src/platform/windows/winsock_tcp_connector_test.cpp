@@ -11,7 +11,7 @@ namespace twl {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::LoopbackListener;
+using test_support::LoopbackListener;
 constexpr std::uint32_t loopback = 0x7F000001;
 
 TEST(WinsockTcpConnector, OpensAConnectionToALoopbackListener) {

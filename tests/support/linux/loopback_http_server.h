@@ -19,7 +19,7 @@
 
 #include "support/loopback_listener.h"
 
-namespace twl::testing {
+namespace twl::test_support {
 
 class LoopbackHttpServer {
  public:
@@ -137,4 +137,4 @@ class LoopbackHttpServer {
   std::vector<std::string> requests_;
 };
 
-}  // namespace twl::testing
+}  // namespace twl::test_support

@@ -14,7 +14,7 @@
 
 #include "platform/windows/gui/page_engine.h"
 
-namespace twl::testing {
+namespace twl::test_support {
 
 struct BlankPage {
   HWND parent = nullptr;
@@ -88,4 +88,4 @@ class BlankPageEngine final : public PageEngine {
   std::map<std::string, std::shared_ptr<BlankPage>> pages_;
 };
 
-}  // namespace twl::testing
+}  // namespace twl::test_support

@@ -18,7 +18,7 @@
 // Tables list only the slots a stand-in serves; the rest stay null.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-namespace twl::testing {
+namespace twl::test_support {
 
 inline constexpr HRESULT past_the_end = static_cast<HRESULT>(0x8000000B);  // E_BOUNDS
 
@@ -163,4 +163,4 @@ class Scene {
   std::vector<FakeBase*> fakes_;
 };
 
-}  // namespace twl::testing
+}  // namespace twl::test_support

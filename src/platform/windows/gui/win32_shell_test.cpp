@@ -19,7 +19,7 @@ namespace twl {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::BlankPageEngine;
+using test_support::BlankPageEngine;
 
 const std::string main_label(window_labels::main_panel);
 const std::string island_label(window_labels::island);

@@ -14,7 +14,7 @@
 namespace twl {
 namespace {
 
-using namespace testing;
+using namespace test_support;
 
 struct FakeText : FakeBase {
   std::optional<std::string> text;

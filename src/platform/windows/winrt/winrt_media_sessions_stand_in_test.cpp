@@ -15,7 +15,7 @@
 namespace twl {
 namespace {
 
-using namespace testing;
+using namespace test_support;
 
 struct FakeProperties : FakeBase {
   std::optional<std::string> title, artist;
