@@ -88,7 +88,8 @@ describe('panel teardown', () => {
     await nextTick()
     expect(panel.root.querySelector('.status-badge')?.textContent).toBe('已关闭')
     panel.root.querySelector<HTMLElement>('.stats-toggle')?.click()
-    await nextTick()
+    // the chart library comes by a dynamic import
+    await vi.advanceTimersByTimeAsync(0)
     expect(charts.live.size).toBe(2)
     // The statistics card's chart ends with the card.
     panel.root.querySelector<HTMLElement>('.stats-toggle')?.click()
