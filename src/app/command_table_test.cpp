@@ -412,7 +412,12 @@ TEST(CommandTable, TheStoreCopyTakesWhatThePagesKeepAndGivesItBack) {
   // A store that cannot be read (no `store`) and an empty one both get the copy.
   EXPECT_EQ(f.call("restore_store", Json::object()).value, (Json{{"twl_theme_mode", "dark"}}));
   EXPECT_EQ(f.call("restore_store", {{"store", "{}"}}).value, (Json{{"twl_theme_mode", "dark"}}));
+  // Once a page of this run found its store lacking, a later one is given the copy whole.
   EXPECT_EQ(f.call("restore_store", {{"store", R"({"twl_theme_mode":"dark"})"}}).value,
+            (Json{{"twl_theme_mode", "dark"}}));
+  HostFixture sound;
+  EXPECT_TRUE(sound.call("keep_store", {{"store", R"({"twl_theme_mode":"dark"})"}}).ok);
+  EXPECT_EQ(sound.call("restore_store", {{"store", R"({"twl_theme_mode":"dark"})"}}).value,
             Json::object());
 }
 

@@ -62,16 +62,33 @@ popup_menu_shown() {  # a mapped popup menu window of the program
 # tray_quit [COMMAND...]: "强制退出" from the tray icon's menu (COMMAND runs just before it is
 # chosen); the program's exit status.
 tray_quit() {
+  local attempt status
   wait_for 10 output_is 1 tray_icon_count
-  tray_click 3
-  # A grab that is still ending (a menu just closed) can swallow the first click.
-  if ! wait_for 5 popup_menu_shown; then
-    sleep 1  # nothing tells when a grab has ended: only on this rare path
+  # A loaded machine may show the menu before it takes keys: a choice that did not end the
+  # program is made again from a menu opened anew (never a second Down in the same menu).
+  for attempt in 1 2 3; do
+    if [ "$attempt" != 1 ]; then  # slower to end than the wait: ended since
+      wait_exit "$program_pid" 0
+      status=$?
+      [ "$status" = 124 ] || return "$status"
+    fi
+    if popup_menu_shown; then
+      xdotool key Escape
+      wait_for 5 not popup_menu_shown
+    fi
     tray_click 3
-    wait_for 5 popup_menu_shown || return 125
-  fi
-  sleep 0.2
-  [ $# -gt 0 ] && "$@"
-  xdotool key Down Return
-  wait_exit "$program_pid" 10
+    # A grab that is still ending (a menu just closed) can swallow the click.
+    if ! wait_for 5 popup_menu_shown; then
+      sleep 1  # nothing tells when a grab has ended: only on this rare path
+      continue
+    fi
+    sleep 0.2
+    [ $# -gt 0 ] && "$@"
+    xdotool key Down Return
+    wait_exit "$program_pid" $((attempt * 10))
+    status=$?
+    [ "$status" = 124 ] || return "$status"
+    echo "  (the tray menu's 强制退出 did not end the program: chosen again)"
+  done
+  return 124
 }
