@@ -101,7 +101,7 @@ constexpr abi::SessionManagerVtbl manager_table = {
 struct FakeStatics : FakeBase {
   FakeOperation* request = nullptr;
 };
-constexpr abi::SessionManagerStaticsVtbl statics_table = {
+constexpr abi::SessionManagerStaticsVtbl session_statics_table = {
     fake_inspectable, [](void* self, abi::AsyncOperation<abi::SessionManager*>** out) {
       return hand_out(static_cast<FakeStatics*>(self)->request, out);
     }};
@@ -109,7 +109,7 @@ constexpr abi::SessionManagerStaticsVtbl statics_table = {
 class MediaScene : public Scene {
  public:
   MediaScene() {
-    statics = &make<FakeStatics>(&statics_table);
+    statics = &make<FakeStatics>(&session_statics_table);
     manager = &make<FakeManager>(&manager_table);
     sessions = &list({}, generic_type_ids::session_list());
     manager->sessions = sessions;
