@@ -288,15 +288,18 @@ std::vector<Declared> declared_facilities() {
       {"window_hide", &DesktopShell::hide},
       {"window_restore", &DesktopShell::restore},
       {"window_start_drag", &DesktopShell::start_drag}};
-  for (auto [name, op] : plain_ops)
+  // Plain copies: a structured binding cannot be captured by every compiler the project uses.
+  for (const auto& plain : plain_ops) {
+    Op op = plain.second;
     table.push_back(window_operation({
-        .name = name,
+        .name = plain.first,
         .run =
             [op](const Desk& desk, const std::string& window, NoArgs) {
               (desk.shell.*op)(window);
               return Answer::success();
             },
     }));
+  }
   return table;
 }
 
