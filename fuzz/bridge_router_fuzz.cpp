@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shell_facilities.h"
 #include "core/bridge_router.h"
 
 namespace {
@@ -63,15 +64,16 @@ struct Rig {
                              }
                            }};
 
+  // The real facilities' names and arguments, with a runner that checks what it was given.
   static std::vector<twl::Facility> facilities() {
     std::vector<twl::Facility> table;
-    for (const auto& spec : twl::shell_facility_specs())
-      table.push_back(twl::bind_facility(
-          spec.name,
-          [&spec](const twl::Args& args, const twl::CallContext&, twl::Dispatcher::Reply reply) {
-            check_conforms(args, spec.args);
-            reply(twl::Answer::success());
-          }));
+    for (auto& spec : twl::shell_facility_specs())
+      table.push_back({spec.name, spec.args,
+                       [specs = spec.args](const twl::Args& args, const twl::CallContext&,
+                                           twl::Dispatcher::Reply reply) {
+                         check_conforms(args, specs);
+                         reply(twl::Answer::success());
+                       }});
     return table;
   }
 };

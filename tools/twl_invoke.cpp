@@ -18,6 +18,7 @@
 
 #include "app/background_threads.h"
 #include "app/host.h"
+#include "app/shell_facilities.h"
 #include "core/contract.h"
 
 namespace {
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
   });
   twl::Dispatcher dispatcher(twl::make_command_table(host), host.runtime);
   if (options->list) {
-    std::cout << twl::contract_json(dispatcher.commands()).dump(2) << "\n";
+    std::cout << twl::contract_json(dispatcher.commands(), twl::shell_facility_specs()).dump(2)
+              << "\n";
     return 0;
   }
   const auto& commands = dispatcher.commands();

@@ -44,7 +44,7 @@ NativeWindow island_window(Host& host) {
 
 }  // namespace
 
-Answer start_island_animation(Host& host, const Args& args, const CallContext& context) {
+Answer start_island_animation(Host& host, const IslandResize& resize, const CallContext& context) {
   // First of all, so that even a request that goes no further stops the running animation.
   const std::uint32_t id = host.island_animations.generation.advance();
   WindowRegistry* windows = host.windows();
@@ -59,11 +59,11 @@ Answer start_island_animation(Host& host, const Args& args, const CallContext& c
   if (!frame) return Answer::success(nullptr);
 
   IslandAnimationPlan plan;
-  plan.start_width = args.float64(0);
-  plan.start_height = args.float64(1);
-  plan.target_width = args.float64(2);
-  plan.target_height = args.float64(3);
-  plan.pinned = args.boolean(4);
+  plan.start_width = resize.start_width;
+  plan.start_height = resize.start_height;
+  plan.target_width = resize.target_width;
+  plan.target_height = resize.target_height;
+  plan.pinned = resize.pinned;
   plan.scale = scale;
   plan.id = id;
   plan.anchor = host.island_animations.anchor.claim(frame->outer, id);
@@ -126,14 +126,13 @@ Answer is_widget_visible(Host& host) {
   return Answer::success(windows ? windows->is_visible(island_window_label) : false);
 }
 
-Answer set_window_bounds(Host& host, const Args& args) {
+Answer set_window_bounds(Host& host, const FrameRect& bounds) {
   if (!host.window_control) return Answer::success(nullptr);
   NativeWindow window = island_window(host);
   if (window == 0) return Answer::success(nullptr);
   std::optional<WindowFrame> frame = host.window_control->read_frame(window);
   if (!frame) return Answer::success(nullptr);
-  host.window_control->move_resize(window, frame->insets,
-                                   {args.int32(0), args.int32(1), args.int32(2), args.int32(3)});
+  host.window_control->move_resize(window, frame->insets, bounds);
   return Answer::success(nullptr);
 }
 

@@ -65,15 +65,15 @@ struct Fixture {
       event_arrived.notify_all();
     });
   }
-  static Args animation(double sw, double sh, double tw, double th, bool pinned) {
-    return Args{{sw, sh, tw, th, pinned}};
+  static IslandResize animation(double sw, double sh, double tw, double th, bool pinned) {
+    return {sw, sh, tw, th, pinned};
   }
 };
 
 TEST(IslandWindowCommands, WithoutTheWindowAnswerQuietlyAndStillSupersede) {
   Fixture f;
   f.control->frame = WindowFrame{{0, 0, 10, 10}, {}};
-  const Args bounds{{std::int32_t{-5}, std::int32_t{-5}, std::int32_t{20}, std::int32_t{20}}};
+  const FrameRect bounds{-5, -5, 20, 20};
   auto check = [&](const char* situation) {
     std::uint32_t before = f.host.island_animations.generation.current();
     Answer a = start_island_animation(f.host, Fixture::animation(150, 34, 320, 115, false),
@@ -176,8 +176,7 @@ TEST(IslandWindowCommands, TopmostFollowsTheForegroundRuleAndBoundsPassUnchanged
   EXPECT_EQ(f.control->raised, std::vector<NativeWindow>{42});
 
   f.control->frame = WindowFrame{{0, 0, 10, 10}, {}};
-  set_window_bounds(
-      f.host, Args{{std::int32_t{-1920}, std::int32_t{-40}, std::int32_t{480}, std::int32_t{173}}});
+  set_window_bounds(f.host, {-1920, -40, 480, 173});
   EXPECT_EQ(f.control->moves, (std::vector<FrameRect>{{-1920, -40, 480, 173}}));
 }
 

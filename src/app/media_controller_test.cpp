@@ -304,17 +304,16 @@ TEST(CoverRace, FourSlowLookupsLeaveTheWorkersFree) {
   TargetPlayer target;
   AsyncRuntime runtime(4);
   Dispatcher dispatcher(
-      {Command{"get_random_cover_url",
-               {},
-               CommandKind::Async,
-               {},
-               [&](const Args&, const CallContext&, Reply reply) {
-                 start_cover_url(none, target, services.settings(), "a", "b", std::move(reply));
-               }},
-       Command{"start_island_animation",
-               {},
-               CommandKind::Async,
-               [](const Args&, const CallContext&) { return Answer::success(nullptr); }}},
+      {make_command({.name = "get_random_cover_url",
+                     .kind = CommandKind::Async,
+                     .start =
+                         [&](NoArgs, const CallContext&, Reply reply) {
+                           start_cover_url(none, target, services.settings(), "a", "b",
+                                           std::move(reply));
+                         }}),
+       make_command({.name = "start_island_animation",
+                     .kind = CommandKind::Async,
+                     .run = [](NoArgs, const CallContext&) { return Answer::success(nullptr); }})},
       runtime);
   std::mutex mutex;
   std::condition_variable changed;

@@ -45,12 +45,36 @@ class ShellFacilitiesTest : public ::testing::Test {
                        [](const std::string&, const std::string&) {}};
 };
 
-TEST_F(ShellFacilitiesTest, EveryDeclaredFacilityHasARunner) {
-  auto table = make_facility_table(shell_, autostart_, release_);
-  ASSERT_EQ(table.size(), shell_facility_specs().size());
-  for (const auto& spec : shell_facility_specs())
-    EXPECT_TRUE(std::ranges::any_of(table, [&](const Facility& f) { return f.name == spec.name; }))
-        << spec.name;
+// The names a page may invoke besides the commands: the table the router gets and the contract
+// list the same ones, and nothing that closes windows or runs programs is among them.
+TEST_F(ShellFacilitiesTest, OnlyGrantedNamesAreFacilities) {
+  const std::vector<std::string_view> granted = {"app_version",
+                                                 "autostart_is_enabled",
+                                                 "autostart_enable",
+                                                 "autostart_disable",
+                                                 "open_url",
+                                                 "release_url",
+                                                 "menu_popup",
+                                                 "window_list",
+                                                 "window_current_monitor",
+                                                 "window_docking_monitor",
+                                                 "window_scale_factor",
+                                                 "window_inner_size",
+                                                 "window_set_size",
+                                                 "window_set_position",
+                                                 "window_set_always_on_top",
+                                                 "window_set_focus",
+                                                 "window_show",
+                                                 "window_hide",
+                                                 "window_restore",
+                                                 "window_start_drag"};
+  std::vector<std::string_view> listed, run;
+  for (const auto& spec : shell_facility_specs()) listed.push_back(spec.name);
+  for (const auto& facility : router_.facilities()) run.push_back(facility.name);
+  EXPECT_EQ(listed, granted);
+  EXPECT_EQ(run, granted);
+  for (auto name : {"window_close", "window_destroy", "App_version", "exit", "shell_execute"})
+    EXPECT_EQ(call(name), "err command `" + std::string(name) + "` not found") << name;
 }
 
 TEST_F(ShellFacilitiesTest, WindowOperationsTargetTheCallerOrTheNamedWindow) {

@@ -1,17 +1,10 @@
 #include "core/bridge_router.h"
 
-#include <stdexcept>
 #include <variant>
 
 #include "core/bridge_envelope.h"
 
 namespace twl {
-
-Facility bind_facility(std::string_view name, FacilityRun run) {
-  const FacilitySpec* spec = find_shell_facility(name);
-  if (!spec) throw std::invalid_argument("no shell facility is called " + printable_name(name));
-  return {spec->name, spec->args, std::move(run)};
-}
 
 BridgeRouter::BridgeRouter(const Dispatcher& commands, std::vector<Facility> facilities,
                            Deliver deliver)

@@ -11,7 +11,6 @@
 
 #include "core/dispatcher.h"
 #include "core/protocol.h"
-#include "core/shell_facilities.h"
 
 namespace twl {
 
@@ -31,10 +30,6 @@ struct Facility {
   std::vector<ArgSpec> args;
   FacilityRun run;
 };
-
-// The declared facility `name` with its runner. Throws std::invalid_argument for a name that is
-// no shell facility.
-Facility bind_facility(std::string_view name, FacilityRun run);
 
 class BridgeRouter {
  public:

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/shell_facilities.h"
 
 namespace twl {
 namespace {
@@ -27,14 +28,7 @@ class BridgeRouterTest : public testing::Test {
                             Json{{"n", args.int32(0) + 1}, {"from", context.window_label}});
                       }}},
                     runtime_),
-        router_(dispatcher_,
-                {bind_facility(
-                    "window_set_size",
-                    [this](const Args& args, const CallContext& context, Dispatcher::Reply reply) {
-                      ran_.push_back(context.window_label + " " + std::to_string(args.float64(0)) +
-                                     " " + (args.has(2) ? args.text(2) : "(own)"));
-                      reply(Answer::success());
-                    })},
+        router_(dispatcher_, {set_size()},
                 [this](const std::string& event, const std::string& payload) {
                   delivered_.emplace_back(event, payload);
                 }) {}
@@ -55,6 +49,22 @@ class BridgeRouterTest : public testing::Test {
     if (!routed.answer) return "none";
     const Answer& a = *routed.answer;
     return a.ok ? "ok " + encode_json(a.value) : "err " + a.value.get<std::string>();
+  }
+
+  // A window operation as the app declares one: its own arguments, then the window's label.
+  Facility set_size() {
+    struct Size {
+      double width, height;
+    };
+    auto fields =
+        on_window_fields<Size>({arg("width", &Size::width), arg("height", &Size::height)});
+    return {"window_set_size", arg_specs(fields),
+            [this, fields](const Args& args, const CallContext& context, Dispatcher::Reply reply) {
+              OnWindow<Size> call = decode_args(fields, args);
+              ran_.push_back(context.window_label + " " + std::to_string(call.args.width) + " " +
+                             (call.label ? *call.label : "(own)"));
+              reply(Answer::success());
+            }};
   }
 
   AsyncRuntime runtime_{1};
@@ -119,14 +129,6 @@ TEST_F(BridgeRouterTest, OnlyTheBundlesOwnPagesAreHeard) {
       "err not allowed");
   EXPECT_TRUE(delivered_.empty());
   EXPECT_TRUE(ran_.empty());
-}
-
-TEST(BindFacility, TakesTheDeclaredArgumentsAndRefusesUnknownNames) {
-  Facility f = bind_facility("window_set_position", {});
-  ASSERT_EQ(f.args.size(), 3u);
-  EXPECT_EQ(f.args[2].key, "label");
-  EXPECT_FALSE(f.args[2].required);
-  EXPECT_THROW(bind_facility("window_close", {}), std::invalid_argument);
 }
 
 }  // namespace

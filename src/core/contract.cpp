@@ -1,7 +1,6 @@
 #include "core/contract.h"
 
 #include "core/event_names.h"
-#include "core/shell_facilities.h"
 #include "core/window_labels.h"
 
 namespace twl {
@@ -24,16 +23,16 @@ Json names_json(const Names& names) {
 
 }  // namespace
 
-Json contract_json(const std::vector<Command>& commands) {
+Json contract_json(const std::vector<Command>& commands, std::span<const FacilitySpec> facilities) {
   Json contract = Json::object();
   Json& listed = contract["commands"] = Json::array();
   for (const auto& command : commands)
     listed.push_back({{"name", command.name},
                       {"args", args_json(command.args)},
                       {"kind", command.kind == CommandKind::Plain ? "plain" : "async"}});
-  Json& facilities = contract["facilities"] = Json::array();
-  for (const auto& spec : shell_facility_specs())
-    facilities.push_back({{"name", spec.name}, {"args", args_json(spec.args)}});
+  Json& declared = contract["facilities"] = Json::array();
+  for (const auto& spec : facilities)
+    declared.push_back({{"name", spec.name}, {"args", args_json(spec.args)}});
   contract["hostEvents"] = names_json(event_names::host_events);
   contract["pageEvents"] = names_json(event_names::page_events);
   contract["windows"] = names_json(window_labels::all);

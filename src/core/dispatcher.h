@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/async_runtime.h"
+#include "core/command_args.h"
 #include "core/protocol.h"
 
 namespace twl {
@@ -29,7 +30,7 @@ struct Command {
   std::string_view name;
   std::vector<ArgSpec> args;
   CommandKind kind;
-  std::function<Answer(const Args&, const CallContext&)> run;
+  std::function<Answer(const Args&, const CallContext&)> run = {};
   // Instead of `run`, for a command that waits without holding its thread: it returns at once
   // and answers through the reply when what it waits for is done. A plain one must not block.
   std::function<void(const Args&, const CallContext&, Reply)> start = {};
@@ -37,6 +38,45 @@ struct Command {
   // that one and gets its answer: a poll that comes faster than it is answered cannot pile up.
   bool single_flight = false;
 };
+
+// A command as the command table declares it, by named fields: its arguments decoded into
+// `Fields` (core/command_args.h). It answers with what `run` returns, or, when it has `start`
+// instead, later through the reply.
+template <typename Fields = NoArgs>
+struct CommandDecl {
+  std::string_view name;
+  CommandKind kind = CommandKind::Plain;
+  ArgFields<Fields> args = {};
+  std::function<Answer(const Fields&, const CallContext&)> run = {};
+  std::function<void(const Fields&, const CallContext&, Reply)> start = {};
+  // See Command::single_flight; only for a command without arguments.
+  bool single_flight = false;
+};
+
+// The dispatcher's form of a declared command: it converts the page's object with the fields'
+// keys and types, and hands the command its struct.
+template <typename Fields>
+Command make_command(CommandDecl<Fields> decl) {
+  Command command{.name = decl.name, .args = arg_specs(decl.args), .kind = decl.kind};
+  auto fields = std::make_shared<const ArgFields<Fields>>(std::move(decl.args));
+  if (decl.run)
+    command.run = [fields, run = std::move(decl.run)](const Args& args,
+                                                      const CallContext& context) {
+      return run(decode_args(*fields, args), context);
+    };
+  if (decl.start)
+    command.start = [fields, start = std::move(decl.start)](
+                        const Args& args, const CallContext& context, Reply reply) {
+      start(decode_args(*fields, args), context, std::move(reply));
+    };
+  command.single_flight = decl.single_flight;
+  return command;
+}
+
+// A command without arguments: `make_command({.name = ..., .run = ...})`.
+inline Command make_command(CommandDecl<NoArgs> decl) {
+  return make_command<NoArgs>(std::move(decl));
+}
 
 // The failure of an async call when the runtime's queue is full.
 inline constexpr std::string_view runtime_busy_text =

@@ -7,44 +7,6 @@
 
 namespace twl {
 
-std::span<const FacilitySpec> shell_facility_specs() {
-  using enum ArgType;
-  constexpr ArgSpec label{"label", Text, false};
-  static const std::vector<FacilitySpec> specs{
-      {"app_version", {}},
-      {"autostart_is_enabled", {}},
-      {"autostart_enable", {}},
-      {"autostart_disable", {}},
-      {"open_url", {{"url", Text}}},
-      {"release_url", {}},
-      {"menu_popup", {{"items", Array}, {"x", Float64}, {"y", Float64}}},
-      {"window_list", {}},
-      {"window_current_monitor", {label}},
-      {"window_docking_monitor", {}},
-      {"window_scale_factor", {label}},
-      {"window_inner_size", {label}},
-      {"window_set_size", {{"width", Float64}, {"height", Float64}, label}},
-      {"window_set_position", {{"x", Float64}, {"y", Float64}, label}},
-      {"window_set_always_on_top", {{"alwaysOnTop", Boolean}, label}},
-      {"window_set_focus", {label}},
-      {"window_show", {label}},
-      {"window_hide", {label}},
-      {"window_restore", {label}},
-      {"window_start_drag", {label}},
-  };
-  return specs;
-}
-
-const FacilitySpec* find_shell_facility(std::string_view name) {
-  for (const auto& spec : shell_facility_specs())
-    if (spec.name == name) return &spec;
-  return nullptr;
-}
-
-bool is_shell_facility(std::string_view name) {
-  return find_shell_facility(name) != nullptr;
-}
-
 bool url_may_open(std::string_view url) {
   auto colon = url.find(':');
   if (colon == std::string_view::npos) return false;

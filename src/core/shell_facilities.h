@@ -1,27 +1,44 @@
 #pragma once
-// The shell facilities a page may invoke besides the commands; every other name is unknown.
+// The portable rules of the shell facilities (app/shell_facilities.cpp declares and runs them):
+// which window a window operation acts on, which addresses may open, window sizes and places.
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
-#include "core/protocol.h"
+#include "core/command_args.h"
+#include "core/dispatcher.h"
 
 namespace twl {
 
-// A facility's name and the arguments it declares; they go through the commands' converter.
-// Window operations also take an optional `label` naming the target window.
-struct FacilitySpec {
-  std::string_view name;
-  std::vector<ArgSpec> args;
+// A window operation's arguments: its own, then `label`, the window it acts on. The contract
+// lists `label` last, optional; absent or null, the operation acts on the calling page's window.
+template <typename Fields>
+struct OnWindow {
+  Fields args;
+  std::optional<std::string> label;
 };
 
-// Every shell facility, in the order docs/bridge.md lists them.
-std::span<const FacilitySpec> shell_facility_specs();
-// Null for a name that is no facility.
-const FacilitySpec* find_shell_facility(std::string_view name);
-bool is_shell_facility(std::string_view name);
+inline constexpr std::string_view window_label_key = "label";
+
+// The fields of `OnWindow<Fields>`: the operation's own, then `label`.
+template <typename Fields>
+ArgFields<OnWindow<Fields>> on_window_fields(ArgFields<Fields> own) {
+  ArgFields<OnWindow<Fields>> all;
+  for (auto& field : own)
+    all.push_back(
+        {field.spec, [fill = std::move(field.fill)](OnWindow<Fields>& into, ArgValue&& value) {
+           fill(into.args, std::move(value));
+         }});
+  all.push_back(arg(window_label_key, &OnWindow<Fields>::label));
+  return all;
+}
+
+// The window a window operation acts on: the one `label` names, else the caller's.
+inline const std::string& target_window_label(const std::optional<std::string>& label,
+                                              const CallContext& context) {
+  return label ? *label : context.window_label;
+}
 
 // Whether `open_url` may hand this address to the desktop: http, https and mailto only (scheme
 // compared without regard to case), never a file, a program or another handler's scheme.

@@ -17,8 +17,15 @@ screen_size() { xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {prin
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # xdotool's --sync waits for the pointer to arrive, forever when it cannot (a place off the
-# screen): bounded, so a wrong place fails the check instead of hanging the scenario.
-pointer_click() { timeout 10 xdotool mousemove --sync "$1" "$2" click "${3:-1}"; }
+# screen) and, run under timeout, when it is there already: bounded, and no wait for a pointer
+# already in place.
+pointer_click() {
+  if [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$1 y:$2" ]; then
+    xdotool click "${3:-1}"
+  else
+    timeout 10 xdotool mousemove --sync "$1" "$2" click "${3:-1}"
+  fi
+}
 x11_window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
 window_id() { wait_for "${2:-15}" x11_window_named "$1" >/dev/null && x11_window_named "$1"; }
 # painted WINDOW: the window shows more than one flat colour on the screen
