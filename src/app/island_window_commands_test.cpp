@@ -42,7 +42,7 @@ struct FakeControl final : WindowControl {
   void raise_topmost(NativeWindow window) override { raised.push_back(window); }
 };
 
-struct Fixture {
+struct WindowFixture {
   std::shared_ptr<FakeControl> control = std::make_shared<FakeControl>();
   FakeRegistry registry;
   std::mutex mutex;
@@ -58,7 +58,7 @@ struct Fixture {
     return backends;
   }
 
-  Fixture() {
+  WindowFixture() {
     host.events.set_sink([this](const std::string& name, const std::string& payload) {
       std::lock_guard lock(mutex);
       events.push_back(name + " " + payload);
@@ -71,12 +71,12 @@ struct Fixture {
 };
 
 TEST(IslandWindowCommands, WithoutTheWindowAnswerQuietlyAndStillSupersede) {
-  Fixture f;
+  WindowFixture f;
   f.control->frame = WindowFrame{{0, 0, 10, 10}, {}};
   const FrameRect bounds{-5, -5, 20, 20};
   auto check = [&](const char* situation) {
     std::uint32_t before = f.host.island_animations.generation.current();
-    Answer a = start_island_animation(f.host, Fixture::animation(150, 34, 320, 115, false),
+    Answer a = start_island_animation(f.host, WindowFixture::animation(150, 34, 320, 115, false),
                                       CallContext{"widget"});
     EXPECT_TRUE(a.ok && a.value.is_null()) << situation;
     EXPECT_EQ(f.host.island_animations.generation.current(), before + 1) << situation;
@@ -92,7 +92,7 @@ TEST(IslandWindowCommands, WithoutTheWindowAnswerQuietlyAndStillSupersede) {
   check("no island window");
   f.registry.windows["widget"] = 42;
   f.control->frame.reset();
-  Answer a = start_island_animation(f.host, Fixture::animation(150, 34, 320, 115, false),
+  Answer a = start_island_animation(f.host, WindowFixture::animation(150, 34, 320, 115, false),
                                     CallContext{"widget"});
   EXPECT_TRUE(a.value.is_null());
   EXPECT_FALSE(f.host.island_animations.anchor.is_set()) << "unreadable window";
@@ -100,11 +100,11 @@ TEST(IslandWindowCommands, WithoutTheWindowAnswerQuietlyAndStillSupersede) {
 }
 
 TEST(IslandWindowCommands, AnimationUsesScaleOneWhenUnknownAndSendsOneResize) {
-  Fixture f;
+  WindowFixture f;
   f.host.attach_windows(f.registry);
   f.registry.windows["widget"] = 42;
   f.control->frame = WindowFrame{{500, 100, 652, 136}, {1, 1, 1, 1}};
-  start_island_animation(f.host, Fixture::animation(150, 34, 320.5, 115, false),
+  start_island_animation(f.host, WindowFixture::animation(150, 34, 320.5, 115, false),
                          CallContext{"widget"});
   std::unique_lock lock(f.mutex);
   ASSERT_TRUE(
@@ -116,7 +116,7 @@ TEST(IslandWindowCommands, AnimationUsesScaleOneWhenUnknownAndSendsOneResize) {
 }
 
 TEST(IslandWindowCommands, AFullScreenWindowOnAnotherMonitorLeavesTheIslandOnTop) {
-  Fixture f;
+  WindowFixture f;
   f.host.attach_windows(f.registry);
   f.registry.windows["widget"] = 42;
   const ScreenRect first{0, 0, 1920, 1080}, second{1920, 0, 3840, 1080};
@@ -148,7 +148,7 @@ TEST(IslandWindowCommands, AMonitorChangeKeepsTheIslandWhollyOnAMonitorAndTellsT
       {"monitors unknown", {2500, 300, 2802, 370}, {}, {}},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    WindowFixture f;
     f.host.attach_windows(f.registry);
     f.registry.windows["widget"] = 42;
     f.control->frame = WindowFrame{c.island, {1, 1, 1, 1}};
@@ -157,14 +157,14 @@ TEST(IslandWindowCommands, AMonitorChangeKeepsTheIslandWhollyOnAMonitorAndTellsT
     EXPECT_EQ(f.events, std::vector<std::string>{"monitors-changed null"}) << c.name;
   }
   // Without the island's window the pages are still told.
-  Fixture f;
+  WindowFixture f;
   follow_monitor_change(f.host, {{first, true}});
   EXPECT_TRUE(f.control->moves.empty());
   EXPECT_EQ(f.events, std::vector<std::string>{"monitors-changed null"});
 }
 
 TEST(IslandWindowCommands, TopmostFollowsTheForegroundRuleAndBoundsPassUnchanged) {
-  Fixture f;
+  WindowFixture f;
   f.host.attach_windows(f.registry);
   f.registry.windows["widget"] = 42;
   const ScreenRect monitor{0, 0, 1280, 720};

@@ -96,7 +96,7 @@ std::string describe(const NetlinkLink& link) {
          " tx " + std::to_string(f.tx_bytes);
 }
 
-struct Case {
+struct NetlinkCase {
   const char* what;
   Bytes bytes;
   NetlinkBatch batch;
@@ -115,7 +115,7 @@ TEST(NetlinkParse, ReadsLinkDumpsByteByByte) {
   const char inner_nul[6] = {'e', 't', 'h', '\0', 'x', '\0'};
   const unsigned char short_stats[8] = {};
 
-  const Case cases[] = {
+  const NetlinkCase cases[] = {
       {"a whole link, then the end",
        Message::link(2)
                .text(IFLA_IFNAME, "eth0")

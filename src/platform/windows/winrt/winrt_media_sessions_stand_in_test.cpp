@@ -49,7 +49,7 @@ constexpr abi::PlaybackInfoVtbl playback_table = {
       return S_OK;
     }};
 
-struct FakeSession : FakeBase {
+struct StandInSession : FakeBase {
   std::optional<std::string> app_id;
   FakeOperation* properties = nullptr;
   FakePlaybackInfo* playback = nullptr;
@@ -57,19 +57,21 @@ struct FakeSession : FakeBase {
   std::vector<std::string> controls;
 };
 HRESULT control(void* self, const char* name, abi::ControlOperation** out) {
-  auto* session = static_cast<FakeSession*>(self);
+  auto* session = static_cast<StandInSession*>(self);
   session->controls.push_back(name);
   return hand_out(session->control, out);
 }
 constexpr abi::SessionVtbl session_table = {
     fake_inspectable,
-    [](void* self, HSTRING* out) { return text_out(static_cast<FakeSession*>(self)->app_id, out); },
+    [](void* self, HSTRING* out) {
+      return text_out(static_cast<StandInSession*>(self)->app_id, out);
+    },
     [](void* self, abi::AsyncOperation<abi::MediaProperties*>** out) {
-      return hand_out(static_cast<FakeSession*>(self)->properties, out);
+      return hand_out(static_cast<StandInSession*>(self)->properties, out);
     },
     nullptr,
     [](void* self, abi::PlaybackInfo** out) {
-      return hand_out(static_cast<FakeSession*>(self)->playback, out);
+      return hand_out(static_cast<StandInSession*>(self)->playback, out);
     },
     nullptr,
     nullptr,
@@ -116,9 +118,9 @@ class MediaScene : public Scene {
     statics->request = &operation(manager, generic_type_ids::session_manager_operation());
   }
 
-  FakeSession& session(std::optional<std::string> app_id, int status,
-                       std::optional<std::string> title, std::optional<std::string> artist) {
-    auto& session = make<FakeSession>(&session_table);
+  StandInSession& session(std::optional<std::string> app_id, int status,
+                          std::optional<std::string> title, std::optional<std::string> artist) {
+    auto& session = make<StandInSession>(&session_table);
     session.app_id = std::move(app_id);
     session.playback = &make<FakePlaybackInfo>(&playback_table);
     session.playback->status = status;
