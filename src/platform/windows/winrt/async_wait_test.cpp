@@ -13,9 +13,9 @@ namespace {
 constexpr GUID operation_type = com::guid("0BADF00D-1234-5678-9ABC-DEF012345678");
 
 // An operation that stays in one state and counts how it is treated.
-class FakeOperation final : public IAsyncInfo {
+class ScriptedOperation final : public IAsyncInfo {
  public:
-  FakeOperation(AsyncStatus status, HRESULT error) : status_(status), error_(error) {}
+  ScriptedOperation(AsyncStatus status, HRESULT error) : status_(status), error_(error) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (iid == __uuidof(IUnknown) || iid == __uuidof(IInspectable) || iid == __uuidof(IAsyncInfo) ||
@@ -83,7 +83,7 @@ TEST(WaitForOperation, AnswersTheOperationsOutcome) {
       {AsyncStatus::Completed, S_OK, std::nullopt, E_NOINTERFACE, 0},
   };
   for (const auto& c : cases) {
-    FakeOperation operation(c.status, c.error);
+    ScriptedOperation operation(c.status, c.error);
     EXPECT_EQ(wait_for_operation(static_cast<IUnknown*>(&operation), c.type,
                                  std::chrono::milliseconds(50)),
               c.answer)
