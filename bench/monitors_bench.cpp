@@ -15,7 +15,7 @@ namespace {
 // This machine's monitors; every outside endpoint at loopback (never probed here).
 SystemBackends loopback_backends() {
   SystemBackends backends;
-  backends.endpoints = testing::loopback_endpoints();
+  backends.endpoints = test_support::loopback_endpoints();
   backends.monitors = linux_monitor_backends();
   return backends;
 }
