@@ -17,7 +17,8 @@ class SpectrumPushRule {
   using Clock = std::chrono::steady_clock;
 
   // True when `levels` are to be sent at `now`: the first levels after a reset, or a bar that
-  // moved by at least one drawn step since the levels last sent, a period or more after them.
+  // moved by at least one drawn step since the levels last sent, or every bar back at rest, a
+  // period or more after them.
   // Levels that are sent become the ones the page has.
   bool take(const SpectrumLevels::Bars& levels, Clock::time_point now);
   // The page stopped showing the bars: the next levels are sent whatever they are.
