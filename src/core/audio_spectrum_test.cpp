@@ -119,6 +119,9 @@ TEST_F(Analysis, ALoudToneInBandTwoMovesOnlyBandTwo40PercentOfTheWayPerBuffer) {
   std::vector<float> silence(960, 0.0f);
   analyser.analyse(silence, 2, levels);
   EXPECT_NEAR(levels.get()[2] - 0.35f, 0.6f * (before - 0.35f), 1e-6f);
+  // and in the end lands exactly at rest, where the push rule knows bars are resting.
+  for (int i = 0; i < 40; ++i) analyser.analyse(silence, 2, levels);
+  EXPECT_EQ(levels.get(), at_rest);
 }
 
 TEST_F(Analysis, LevelsNeverLeaveTheirRange) {

@@ -48,7 +48,7 @@ shows_magenta() { shot music-playing "$widget" >/dev/null && magenta_in music-pl
 check "the magenta cover is on screen" wait_for 5 shows_magenta
 echo "screenshot $shots/music-playing.png"
 tone_stop
-check "silence: bars back at rest" wait_for 5 bars_resting
+check "silence: bars back at rest" wait_for 5 bars_resting || echo "     bars: $(seen "$out" spectrum)"
 
 # A click on the capsule expands the music view; its buttons reach the player.
 click_at "$widget" "$out" at-music
