@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <vector>
 
 namespace twl {
 namespace {
@@ -59,14 +61,23 @@ TEST(AsyncRuntime, StopRunsWhatIsQueuedThenRefusesNewTasks) {
 
 TEST(Channel, FirstItemWinsAndLaterSendersAreDropped) {
   auto channel = Channel<int>::make(1);
-  for (int racer : {1, 2, 3})
-    ASSERT_TRUE(spawn_detached([channel, racer] {
-      std::this_thread::sleep_for(racer * 20ms);
-      channel->try_send(racer);
+  // Racers on threads of their own, each sending once the one before it has: the order is set
+  // here, not by how soon the machine runs each thread.
+  std::vector<std::shared_future<bool>> accepted;
+  for (int racer = 1; racer <= 3; ++racer) {
+    auto sent = std::make_shared<std::promise<bool>>();
+    std::shared_future<bool> before =
+        accepted.empty() ? std::shared_future<bool>{} : accepted.back();
+    accepted.push_back(sent->get_future().share());
+    ASSERT_TRUE(spawn_detached([channel, racer, before, sent] {
+      if (before.valid()) before.wait();
+      sent->set_value(channel->try_send(racer));
     }));
-  auto first = channel->receive_until(std::chrono::steady_clock::now() + 5s);
-  ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(*first, 1);
+  }
+  EXPECT_TRUE(accepted[0].get());
+  EXPECT_FALSE(accepted[1].get());
+  EXPECT_FALSE(accepted[2].get());
+  EXPECT_EQ(channel->receive_until(std::chrono::steady_clock::now() + 5s), 1);
 }
 
 TEST(Channel, DeadlinePassesWithNothingAndCloseWakesTheReceiver) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -21,8 +22,16 @@ struct Files {
   std::optional<std::string> operator()(const std::string& path) {
     std::unique_lock lock(mutex);
     read.push_back(path);
+    changed.notify_all();
     if (path.starts_with("stuck")) changed.wait(lock, [this] { return released; });
     return "bytes of " + path;
+  }
+  // The paths whose reads began, once `n` have (a loaded machine may start a read's thread after
+  // its caller's deadline has passed).
+  std::vector<std::string> once_begun(std::size_t n) {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, 10s, [&] { return read.size() >= n; });
+    return read;
   }
 };
 
@@ -57,10 +66,9 @@ TEST(BoundedReads, StuckReadsDoNotPileUpAndEveryCallerHearsByItsDeadline) {
   ASSERT_TRUE(answers.wait_for(4));
   for (const auto& bytes : answers.got) EXPECT_EQ(bytes, std::nullopt);
   EXPECT_EQ(reads.in_flight(), 2u);
-  {
-    std::lock_guard lock(files->mutex);
-    EXPECT_EQ(files->read.size(), 2u);
-  }
+  auto begun = files->once_begun(2);
+  std::sort(begun.begin(), begun.end());
+  EXPECT_EQ(begun, (std::vector<std::string>{"stuck-a", "stuck-b"}));
 
   // When the share answers again, reads go on as before.
   {
