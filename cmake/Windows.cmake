@@ -103,12 +103,21 @@ if(BUILD_TESTING)
   target_link_libraries(twl_windows_tests PRIVATE twl_host twl_windows twl_eigen twl_test_support
                                                   gtest gmock gtest_main)
 
+  # Every test under Wine starts from a copy of one prefix made fresh at the start of the run:
+  # each start-up of a new prefix costs about a quarter of a minute.
+  set(TWL_WINE_PREFIX_COPY ${CMAKE_BINARY_DIR}/wine-prefix)
+  add_test(NAME wine_prefix
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
+                   ${CMAKE_SOURCE_DIR}/tests/windows/keep_wine_prefix.sh ${TWL_WINE_PREFIX_COPY})
+  set_tests_properties(wine_prefix PROPERTIES LABELS windows TIMEOUT 180 FIXTURES_SETUP wine_prefix)
+  set(TWL_UNDER_WINE FIXTURES_REQUIRED wine_prefix
+                     ENVIRONMENT TWL_WINE_PREFIX_COPY=${TWL_WINE_PREFIX_COPY})
+
   # Under Wine, in a fresh prefix, on a private virtual display (tests/windows/run_under_wine.sh).
   add_test(NAME windows_under_wine
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
                    $<TARGET_FILE:twl_windows_tests>)
-  set_tests_properties(windows_under_wine PROPERTIES LABELS windows TIMEOUT 360
-                       RESOURCE_LOCK desktop)
+  set_tests_properties(windows_under_wine PROPERTIES LABELS windows TIMEOUT 360 ${TWL_UNDER_WINE})
 
   # The monitor cases again in a Wine virtual desktop, whose resolution can change (the plain
   # display above has one mode, so there the change case skips).
@@ -118,22 +127,24 @@ if(BUILD_TESTING)
                    $<TARGET_FILE:twl_windows_tests>
                    --gtest_filter=Win32ShellTest.*Monitor*:Win32ShellTest.*Resolution*)
   set_tests_properties(windows_monitors_under_wine PROPERTIES LABELS windows TIMEOUT 180
-                       RESOURCE_LOCK desktop)
+                       ${TWL_UNDER_WINE})
 
   # twl-invoke.exe as scripts use it, its latency probe at loopback listeners.
   add_test(NAME twl_invoke_under_wine
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
                    ${CMAKE_SOURCE_DIR}/tests/windows/twl_invoke_test.sh $<TARGET_FILE:twl-invoke>)
   set_tests_properties(twl_invoke_under_wine PROPERTIES LABELS windows TIMEOUT 180
-                       RESOURCE_LOCK desktop)
+                       ${TWL_UNDER_WINE})
 
   # The media and notification commands without the Windows Runtime classes they use.
   add_test(NAME winrt_commands_under_wine
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh
                    ${CMAKE_SOURCE_DIR}/tests/windows/winrt_commands_test.sh
                    $<TARGET_FILE:twl-invoke>)
-  set_tests_properties(winrt_commands_under_wine PROPERTIES LABELS windows TIMEOUT 180
-                       RESOURCE_LOCK desktop)
+  # It bounds how long each answer takes: run alone, so that the other tests' Wine start-ups do
+  # not count.
+  set_tests_properties(winrt_commands_under_wine PROPERTIES LABELS windows TIMEOUT 180 RUN_SERIAL ON
+                       ${TWL_UNDER_WINE})
 endif()
 
 # The per-user installer (installer/tidewell.nsi, Debian's NSIS) of the `tidewell` program. Set
@@ -190,7 +201,7 @@ function(twl_add_installer)
                      ${CMAKE_SOURCE_DIR}/tests/windows/installer_test.sh ${output}
                      "${product_name}" ${app_id} ${run_value})
     set_tests_properties(installer_under_wine PROPERTIES LABELS windows TIMEOUT 180
-                         RESOURCE_LOCK desktop)
+                         ${TWL_UNDER_WINE})
   endif()
 endfunction()
 cmake_language(DEFER CALL twl_add_installer)
@@ -246,5 +257,5 @@ if(BUILD_TESTING)
                    ${CMAKE_SOURCE_DIR}/tests/windows/start_without_runtime.sh
                    $<TARGET_FILE:tidewell>)
   set_tests_properties(windows_start_without_runtime PROPERTIES LABELS windows TIMEOUT 180
-                       RESOURCE_LOCK desktop)
+                       ${TWL_UNDER_WINE})
 endif()

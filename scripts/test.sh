@@ -94,7 +94,7 @@ run_windows() {
   step "windows: cross build and tests under Wine"
   cmake --preset windows >/dev/null
   cmake --build --preset windows -j "$jobs"
-  ctest --preset windows
+  ctest --preset windows -j "$jobs"
 }
 
 debug_built=0

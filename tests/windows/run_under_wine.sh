@@ -5,6 +5,7 @@
 #   run_under_wine.sh PROGRAM.exe [ARGS...]
 #   run_under_wine.sh SCRIPT.sh [ARGS...]   (a test script that runs Windows programs itself
 #                                            with "$WINELOADER", in the prefix made here)
+# TWL_WINE_PREFIX_COPY=DIR: the prefix is a copy of the one kept in DIR by keep_wine_prefix.sh.
 set -euo pipefail
 program=$1
 shift
@@ -40,9 +41,22 @@ if command -v pulseaudio >/dev/null; then
 fi
 
 start=$(date +%s%N)
-"$wine" wineboot --init >"$root/wineboot.log" 2>&1
-WINEPREFIX=$root/prefix /usr/lib/wine/wineserver -w
-echo "wine: fresh prefix ready in $((($(date +%s%N) - start) / 1000000)) ms"
+if [ -n "${TWL_WINE_PREFIX_COPY:-}" ] && [ -f "$TWL_WINE_PREFIX_COPY/home-path" ]; then
+  # A copy of a prefix freshly made by this build's tests (keep_wine_prefix.sh): as fresh as a new
+  # one, without the quarter of a minute each start-up of a prefix costs. Its user folders point at
+  # the home it was made with: pointed at this one instead.
+  cp -a "$TWL_WINE_PREFIX_COPY/prefix" "$WINEPREFIX"
+  made_home=$(cat "$TWL_WINE_PREFIX_COPY/home-path")
+  find "$WINEPREFIX/drive_c/users" -type l -lname "$made_home*" | while read -r link; do
+    target=$(readlink "$link")
+    ln -sfn "$HOME${target#"$made_home"}" "$link"
+  done
+  echo "wine: copy of a fresh prefix ready in $((($(date +%s%N) - start) / 1000000)) ms"
+else
+  "$wine" wineboot --init >"$root/wineboot.log" 2>&1
+  WINEPREFIX=$root/prefix /usr/lib/wine/wineserver -w
+  echo "wine: fresh prefix ready in $((($(date +%s%N) - start) / 1000000)) ms"
+fi
 
 # A hang ends here, so that the clean-up above still runs.
 status=0
