@@ -98,8 +98,6 @@ if(BUILD_TESTING)
   list(FILTER TWL_WINDOWS_TESTS EXCLUDE REGEX
        "/src/app/(media_controller|monitors|language_setting)_test\\.cpp$")
   add_executable(twl_windows_tests ${TWL_WINDOWS_TESTS})
-  # In batches, as the Linux unit tests (CMakeLists.txt).
-  set_target_properties(twl_windows_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   target_link_libraries(twl_windows_tests PRIVATE twl_host twl_windows twl_eigen twl_test_support
                                                   gtest gmock gtest_main)
 

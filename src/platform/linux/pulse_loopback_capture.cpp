@@ -83,7 +83,7 @@ void on_stream_state(pa_stream* stream, void* data) {
   session.failed = true;
 }
 
-void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
+void on_sink_to_capture(pa_context*, const pa_sink_info* info, int eol, void* data) {
   auto& session = *static_cast<Session*>(data);
   if (eol != 0 || !info || !info->monitor_source_name) return;
   if (session.stream && session.sink == info->name) return;
@@ -122,21 +122,22 @@ void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
   session.pending.reserve(attr.fragsize / sizeof(float) + 2 * session.period_samples);
 }
 
-void on_server(pa_context* context, const pa_server_info* info, void* data) {
+void on_server_for_capture(pa_context* context, const pa_server_info* info, void* data) {
   auto& session = *static_cast<Session*>(data);
   if (!info || !info->default_sink_name || !*info->default_sink_name) {
     session.drop_stream();  // no default output device: nothing to capture until one appears
     return;
   }
   if (session.stream && session.sink == info->default_sink_name) return;
-  if (pa_operation* op =
-          pa_context_get_sink_info_by_name(context, info->default_sink_name, on_sink, data)) {
+  if (pa_operation* op = pa_context_get_sink_info_by_name(context, info->default_sink_name,
+                                                          on_sink_to_capture, data)) {
     pa_operation_unref(op);
   }
 }
 
 void ask_for_default_sink(Session& session) {
-  if (pa_operation* op = pa_context_get_server_info(session.context, on_server, &session)) {
+  if (pa_operation* op =
+          pa_context_get_server_info(session.context, on_server_for_capture, &session)) {
     pa_operation_unref(op);
   }
 }

@@ -10,7 +10,7 @@ namespace {
 
 using Query = PulseMasterVolume::Query;
 
-void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
+void on_default_sink_volume(pa_context*, const pa_sink_info* info, int eol, void* data) {
   auto& query = *static_cast<Query*>(data);
   if (eol < 0) {
     query.failed = true;
@@ -23,14 +23,14 @@ void on_sink(pa_context*, const pa_sink_info* info, int eol, void* data) {
   }
 }
 
-void on_server(pa_context* context, const pa_server_info* info, void* data) {
+void on_server_for_volume(pa_context* context, const pa_server_info* info, void* data) {
   auto& query = *static_cast<Query*>(data);
   if (!info || !info->default_sink_name) {
     query.failed = true;
     return;
   }
-  pa_operation* op =
-      pa_context_get_sink_info_by_name(context, info->default_sink_name, on_sink, data);
+  pa_operation* op = pa_context_get_sink_info_by_name(context, info->default_sink_name,
+                                                      on_default_sink_volume, data);
   if (!op) {
     query.failed = true;
     return;
@@ -101,7 +101,7 @@ std::optional<float> PulseMasterVolume::read() {
   }
 
   query_ = Query{};
-  pa_operation* op = pa_context_get_server_info(context_, on_server, &query_);
+  pa_operation* op = pa_context_get_server_info(context_, on_server_for_volume, &query_);
   if (!op) {
     drop_connection();
     return std::nullopt;

@@ -11,7 +11,7 @@
 namespace twl {
 namespace {
 
-constexpr const wchar_t* window_class = L"TidewellTrayWindow";
+constexpr const wchar_t* tray_window_class = L"TidewellTrayWindow";
 constexpr UINT icon_id = 1;
 
 static_assert(TrayIcon::callback_message == WM_APP + 0x54);
@@ -53,10 +53,10 @@ Result<void> TrayIcon::create(TrayIconOptions options) {
   WNDCLASSW c{};
   c.lpfnWndProc = reinterpret_cast<WNDPROC>(&TrayIcon::procedure);
   c.hInstance = GetModuleHandleW(nullptr);
-  c.lpszClassName = window_class;
+  c.lpszClassName = tray_window_class;
   RegisterClassW(&c);  // already registered by an earlier icon: fine
   // A hidden top-level window, not a message-only one: only those hear "TaskbarCreated".
-  window_ = CreateWindowExW(0, window_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+  window_ = CreateWindowExW(0, tray_window_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                             GetModuleHandleW(nullptr), this);
   if (!window_) return Error{"could not create the tray window"};
   taskbar_created_ = RegisterWindowMessageW(L"TaskbarCreated");

@@ -24,7 +24,7 @@ gboolean on_motion(GtkWidget*, GdkEventMotion* event, gpointer data) {
   return TRUE;
 }
 
-gboolean on_release(GtkWidget*, GdkEventButton*, gpointer data) {
+gboolean on_drag_release(GtkWidget*, GdkEventButton*, gpointer data) {
   end(static_cast<Drag*>(data));
   return TRUE;
 }
@@ -73,7 +73,7 @@ void start_pointer_drag(GtkWindow* window) {
   }
   drag->handlers[0] = g_signal_connect(window, "motion-notify-event", G_CALLBACK(on_motion), drag);
   drag->handlers[1] =
-      g_signal_connect(window, "button-release-event", G_CALLBACK(on_release), drag);
+      g_signal_connect(window, "button-release-event", G_CALLBACK(on_drag_release), drag);
   drag->handlers[2] =
       g_signal_connect(window, "grab-broken-event", G_CALLBACK(on_grab_broken), drag);
   drag->handlers[3] = g_signal_connect(window, "unmap", G_CALLBACK(on_unmap), drag);

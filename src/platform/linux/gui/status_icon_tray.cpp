@@ -24,7 +24,7 @@ gboolean on_press(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
   return FALSE;
 }
 
-gboolean on_release(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
+gboolean on_icon_release(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
   auto* tray = static_cast<StatusIconTray*>(data);
   if (event->button == 1) {
     tray->handlers.left_click();
@@ -56,7 +56,7 @@ Result<TrayRelabel> create_status_icon_tray(GdkPixbuf* icon, const std::string& 
   };
   show_tooltip(tooltip);
   g_signal_connect(status, "button-press-event", G_CALLBACK(on_press), tray);
-  g_signal_connect(status, "button-release-event", G_CALLBACK(on_release), tray);
+  g_signal_connect(status, "button-release-event", G_CALLBACK(on_icon_release), tray);
   g_signal_connect(status, "popup-menu", G_CALLBACK(on_popup_menu), tray);
   gtk_status_icon_set_visible(status, TRUE);
   return TrayRelabel([show_tooltip](const TrayTexts& texts) { show_tooltip(texts.tooltip); });

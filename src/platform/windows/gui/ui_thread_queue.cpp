@@ -5,7 +5,7 @@
 namespace twl {
 namespace {
 
-constexpr const wchar_t* window_class = L"TidewellUiThreadQueue";
+constexpr const wchar_t* queue_window_class = L"TidewellUiThreadQueue";
 constexpr UINT wake_message = WM_APP + 0x51;  // 'Q'
 
 }  // namespace
@@ -19,9 +19,9 @@ Result<void> UiThreadQueue::create() {
   WNDCLASSW c{};
   c.lpfnWndProc = reinterpret_cast<WNDPROC>(&UiThreadQueue::procedure);
   c.hInstance = GetModuleHandleW(nullptr);
-  c.lpszClassName = window_class;
+  c.lpszClassName = queue_window_class;
   RegisterClassW(&c);  // registered by an earlier queue: fine
-  HWND window = CreateWindowExW(0, window_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+  HWND window = CreateWindowExW(0, queue_window_class, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                 GetModuleHandleW(nullptr), this);
   if (!window) return Error{"the UI thread's message window cannot be created"};
   std::lock_guard lock(mutex_);

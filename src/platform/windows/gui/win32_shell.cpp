@@ -19,7 +19,7 @@
 namespace twl {
 namespace {
 
-constexpr const wchar_t* window_class = L"TidewellWindow";
+constexpr const wchar_t* shell_window_class = L"TidewellWindow";
 constexpr UINT keep_place = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
 
 unsigned window_dpi(HWND window) {
@@ -70,7 +70,7 @@ Win32Shell::Win32Shell(std::unique_ptr<PageEngine> engine, Win32ShellOptions opt
   c.hIconSm = options_.icon;
   c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  c.lpszClassName = window_class;
+  c.lpszClassName = shell_window_class;
   RegisterClassExW(&c);  // registered by an earlier shell: fine
   known_monitors_ = monitors();
 }
@@ -99,7 +99,7 @@ Result<void> Win32Shell::create_window(const WindowRow& row) {
   NativeWindowStyle style = native_window_style(row);
   std::wstring title = wide_from_utf8(texts_.title_of(row.label));
   // Hidden until shown; sized and placed once its DPI is known.
-  HWND window = CreateWindowExW(style.ex_style, window_class, title.c_str(), style.style,
+  HWND window = CreateWindowExW(style.ex_style, shell_window_class, title.c_str(), style.style,
                                 CW_USEDEFAULT, CW_USEDEFAULT, row.width, row.height, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), w);
   if (!window) {
