@@ -7,6 +7,7 @@ export function installFakeHost(config) {
   const emitted = []
   const listeners = {}
   const counts = {}
+  let animationEnd = 0
   const handlers = {
     get_network_stats: () => [1000, 1000],
     get_network_latency: () => 20,
@@ -33,7 +34,12 @@ export function installFakeHost(config) {
     keep_store: () => null,
     fetch_latest_notification: () => null,
     get_notification_access: () => config.notificationAccess ?? 'allowed',
-    start_island_animation: () => null,
+    // As the host does: the newest animation reports the size it reached when it ends (0.4 s).
+    start_island_animation: ({ targetWidth, targetHeight }) => {
+      clearTimeout(animationEnd)
+      animationEnd = setTimeout(() => fire('island-resize', [targetWidth, targetHeight]), 400)
+      return null
+    },
     force_window_topmost: () => null,
     is_widget_visible: () => true,
     set_window_bounds: () => null,

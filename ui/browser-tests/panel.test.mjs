@@ -300,6 +300,30 @@ export const tests = {
     await p.close()
   },
 
+  async 'the status card takes the totals the island\'s feed pushes, and polls again only once they stop'(env) {
+    const p = await openPanel(env, { handlers: { get_network_stats: (a, n) => [1e9 + n * 1000, 5e8] } })
+    await p.run(1000) // two polls while the island sends nothing
+    is((await p.calls('get_network_stats')).length, 2)
+    const day = await todayKey(p)
+    // The host sends the totals every 800 ms (4 KiB down a time: 5 KB/s), hidden panel or not.
+    let received = 1e9 + 1000
+    for (let n = 0; n < 10; n++) {
+      received += 4096
+      await p.fire('island-feed', { net: [received, 5e8 + n * 800], ...(n === 4 ? { latency: 20 } : {}) })
+      await p.fire('island-feed', { music: { title: 'x' } }) // events without totals change nothing
+      await p.run(800)
+    }
+    is((await p.calls('get_network_stats')).length, 2)
+    eq([await p.text('.download-text'), await p.text('.upload-text')], ['5.0 KB/s', '1000 B/s'])
+    await p.page.locator('.stats-toggle').click() // saves
+    await p.run(0)
+    eq(JSON.parse(await p.storage('twl_traffic_stats')), { [day]: { up: 9 * 800, down: 1000 + 10 * 4096 } })
+    await p.page.locator('.stats-toggle').click()
+    await p.run(3000) // no totals for 2 s: the card asks again
+    yes((await p.calls('get_network_stats')).length > 2)
+    await p.close()
+  },
+
   async 'the statistics card: boxes, seven-day chart, saving on every switch'(env) {
     const p = await openPanel(env, { handlers: { get_network_stats: (a, n) => [1e9 + n * 1536, 5e8] } })
     const day = await todayKey(p)

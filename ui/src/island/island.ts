@@ -119,7 +119,12 @@ function setUpIsland(inScope: InScope, t: Translate) {
 
   // ---- placement and the pointer -----------------------------------------------------------
   const docking = useDocking(
-    { pinned, size: () => resize.currentSize.value, shown: () => visibility.state.visible },
+    {
+      pinned,
+      size: () => resize.currentSize.value,
+      shown: () => visibility.state.visible,
+      placeAlone: resize.placeAlone,
+    },
     timers,
   )
   const gestures = useGestures(

@@ -25,7 +25,12 @@ vi.mock('../host', () => {
 function setup({ pinned = false, shown = true } = {}) {
   const placement = { pinned, shown }
   const d = useDocking(
-    { pinned: () => placement.pinned, size: () => ({ width: 150, height: 34 }), shown: () => placement.shown },
+    {
+      pinned: () => placement.pinned,
+      size: () => ({ width: 150, height: 34 }),
+      shown: () => placement.shown,
+      placeAlone: async (place) => void (await place()),
+    },
     new TimerSet(),
   )
   const placed = async () => {

@@ -9,6 +9,8 @@ export interface DockingInputs {
   size: () => LogicalSize
   /** The island is to be seen: a hidden one is placed but stays unmapped. */
   shown: () => boolean
+  /** Runs a placement once the window's resize animation has ended, holding the next ones. */
+  placeAlone: (place: () => Promise<unknown>) => Promise<void>
 }
 
 /** Owns whether the island is docked; reads the placement setting, the size and the visibility. */
@@ -19,14 +21,14 @@ export function useDocking(inputs: DockingInputs, timers: TimerSet) {
 
   function dockTop() {
     docked = true
-    return dockTopCentre(wait, inputs.size, inputs.shown)
+    return inputs.placeAlone(() => dockTopCentre(wait, inputs.size, inputs.shown))
   }
 
   /** Docks where the placement setting says: on the taskbar while pinned, else the top centre. */
   function dock() {
     if (!inputs.pinned()) return dockTop()
     docked = true
-    return dockTaskbar(wait, inputs.size, inputs.shown)
+    return inputs.placeAlone(() => dockTaskbar(wait, inputs.size, inputs.shown))
   }
 
   return {

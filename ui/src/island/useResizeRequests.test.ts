@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { TimerSet } from '../shared/timers'
 import { withFakeClock } from './testFixture'
-import { DRAG_LOCK_MS, useResizeRequests } from './useResizeRequests'
+import { ANIMATION_END_WAIT_MS, DRAG_LOCK_MS, useResizeRequests } from './useResizeRequests'
 
 const host = vi.hoisted(() => ({
   innerSize: vi.fn(),
@@ -56,5 +56,59 @@ describe('resize requests', () => {
     expect(dragLock.value).toBe(false)
     expect(err).toHaveBeenCalledWith('调用原生动画失败:', expect.any(Error))
     err.mockRestore()
+  })
+
+  // The host's frames grow around where the window was when its animation started: a docking
+  // that moved the window meanwhile was put back by the next frame.
+  describe('placements and animations never overlap', () => {
+    function setup() {
+      const r = useResizeRequests(() => false, new TimerSet())
+      const log: string[] = []
+      host.startIslandAnimation.mockImplementation(async (a: { targetWidth: number }) => void log.push(`animate ${a.targetWidth}`))
+      const place = (name: string) => r.placeAlone(async () => void log.push(`${name} at ${r.currentSize.value.width}`))
+      return { r, log, place }
+    }
+
+    it('a placement waits for the running animation to end, and uses the size it reached', async () => {
+      const { r, log, place } = setup()
+      void r.requestSize({ width: 260, height: 42 })
+      const placed = place('dock')
+      await vi.advanceTimersByTimeAsync(300)
+      expect(log).toEqual(['animate 260'])
+      r.onResized([260, 42])
+      await placed
+      expect(log).toEqual(['animate 260', 'dock at 260'])
+    })
+
+    it('a request made during a placement starts after it', async () => {
+      const { r, log, place } = setup()
+      let finish = () => {}
+      const placed = r.placeAlone(() => new Promise<void>((resolve) => (finish = resolve)).then(() => void log.push('docked')))
+      const requested = r.requestSize({ width: 260, height: 42 })
+      await vi.advanceTimersByTimeAsync(200)
+      expect(log).toEqual([])
+      finish()
+      await Promise.all([placed, requested])
+      expect(log).toEqual(['docked', 'animate 260'])
+      // Placements queue behind each other and behind that animation.
+      void place('again')
+      await vi.advanceTimersByTimeAsync(0)
+      expect(log).toHaveLength(2)
+    })
+
+    it.each([
+      ['no end is reported', () => {}],
+      ['the animation failed', () => host.startIslandAnimation.mockRejectedValue(new Error('gone'))],
+    ])('a placement goes ahead when %s', async (_, fail) => {
+      const err = vi.spyOn(console, 'error').mockImplementation(() => {})
+      const { r, log, place } = setup()
+      fail()
+      void r.requestSize({ width: 260, height: 42 })
+      const placed = place('dock')
+      await vi.advanceTimersByTimeAsync(ANIMATION_END_WAIT_MS)
+      await placed
+      expect(log.at(-1)).toBe('dock at 150')
+      err.mockRestore()
+    })
   })
 })

@@ -69,7 +69,14 @@ describe('panel teardown', () => {
     // heard, the theme follows the system, and both cards' charts exist.
     expect(page.commands.filter((c) => c === 'get_network_stats').length).toBe(4)
     expect(panel.root.querySelector('.download-text')?.textContent).toBe('2.0 KB/s')
-    expect(page.listening()).toBe(3)
+    // The totals the host pushes to every page (the island's feed) take the poll's place.
+    for (let n = 1; n <= 4; n++) {
+      page.fire('island-feed', { net: [1e6 + 3 * 2048 + n * 4096, 1e6] })
+      await vi.advanceTimersByTimeAsync(800)
+    }
+    expect(page.commands.filter((c) => c === 'get_network_stats').length).toBe(4)
+    expect(panel.root.querySelector('.download-text')?.textContent).toBe('5.0 KB/s')
+    expect(page.listening()).toBe(4)
     expect([...page.domListeners].sort()).toEqual([
       'document:visibilitychange',
       'scheme:change',
@@ -81,7 +88,8 @@ describe('panel teardown', () => {
     await nextTick()
     expect(panel.root.querySelector('.status-badge')?.textContent).toBe('已关闭')
     panel.root.querySelector<HTMLElement>('.stats-toggle')?.click()
-    await nextTick()
+    // the chart library comes by a dynamic import
+    await vi.advanceTimersByTimeAsync(0)
     expect(charts.live.size).toBe(2)
     // The statistics card's chart ends with the card.
     panel.root.querySelector<HTMLElement>('.stats-toggle')?.click()

@@ -1,6 +1,9 @@
 // The main panel's timings, addresses and the texts it writes to the console.
 
 export const POLL_INTERVAL_MS = 1000
+/** The host pushes the totals every 800 ms while the island listens; none for this long and the
+ * status card asks for them itself (the island stopped, is loading again, or never started). */
+export const FEED_SILENCE_MS = 2000
 export const SPARKLINE_POINTS = 15
 export const SAVE_EVERY_SAMPLES = 5
 export const PROBE_ATTEMPTS = 6

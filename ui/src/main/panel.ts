@@ -7,7 +7,7 @@ import { commands, shell } from '../host'
 import { useLanguage } from '../shared/i18n'
 import { useEventListener, useHostEvent } from '../shared/listeners'
 import { useInScope } from '../shared/scope'
-import { EVENTS, sendPageEvent } from '../store/events'
+import { EVENTS, HOST_EVENTS, sendPageEvent } from '../store/events'
 import {
   KEYS,
   readBool,
@@ -63,6 +63,11 @@ export function usePanel() {
   const now = () => new Date()
   const traffic = useTraffic({
     getNetworkStats: commands.getNetworkStats,
+    // The island's feed reaches every page: its totals keep the statistics, the island's or not.
+    listenForTotals: (take) =>
+      void useHostEvent<unknown>(HOST_EVENTS.islandFeed, (feed) => {
+        if (feed !== null && typeof feed === 'object') take((feed as { net?: unknown }).net)
+      }),
     load: readTrafficStats,
     save: writeTrafficStats,
     now,

@@ -137,3 +137,76 @@ describe('status card poll in the page', () => {
     expect(vi.getTimerCount()).toBe(0)
   })
 })
+
+describe('status card with the totals the host pushes', () => {
+  afterEach(() => {
+    vi.useRealTimers()
+    vi.unstubAllGlobals()
+  })
+
+  // Bytes as the host counts them at a time (ms): 1.25 MiB down and 1000 B up a second.
+  const totalsAt = (ms: number): NetworkStats => [1e6 + ms * 1310.72, 1e6 + ms]
+  // The host reads the totals for a poll 150 ms after it was sent and answers 50 ms later.
+  function pushedSetup() {
+    vi.useFakeTimers({ now: 0 })
+    vi.stubGlobal('window', new EventTarget())
+    vi.stubGlobal('document', Object.assign(new EventTarget(), { hidden: false }))
+    let take: (totals: unknown) => void = () => {}
+    const asked: number[] = []
+    const scope = effectScope()
+    const t = scope.run(() =>
+      useTraffic({
+        getNetworkStats: () => {
+          asked.push(Date.now())
+          return new Promise((resolve) => setTimeout(() => resolve(totalsAt(asked.at(-1)! + 150)), 200))
+        },
+        listenForTotals: (f) => void (take = f),
+        load: () => ({}),
+        save: () => {},
+        now: () => new Date(2025, 2, 1, 12),
+        clock: () => Date.now(),
+      }),
+    )!
+    scope.run(() => t.start())
+    return { t, asked, push: (totals: unknown) => take(totals), scope }
+  }
+
+  it('takes the latest pushed totals each second, one sparkline point a second, and asks nothing while they come', async () => {
+    const { t, asked, push, scope } = pushedSetup()
+    await vi.advanceTimersByTimeAsync(300) // the first answer came
+    const feed = setInterval(() => push(totalsAt(Date.now())), 800) // 1100, 1900 … 9900 ms
+    push(totalsAt(300))
+    await vi.advanceTimersByTimeAsync(9750)
+    clearInterval(feed)
+    expect(asked).toEqual([0])
+    // one point a second from the second tick on (the first push came too soon after the poll's
+    // answer to divide by), each the speed over the time between the pushes it took
+    expect(t.series.value.filter((v) => v > 0)).toHaveLength(9)
+    expect(t.series.value.slice(-8)).toEqual(Array(8).fill(1.25))
+    expect(t.downloadText.value).toBe('1.3 MB/s')
+    // every byte counted once, up to the last totals taken (9900 ms), from the poll's (150 ms)
+    expect(t.overview.value.down).toBeCloseTo(9750 * 1310.72, 3)
+    expect(t.overview.value.up).toBe(9750)
+    scope.stop()
+  })
+
+  it('asks the host while no totals come, drops an answer overtaken by a push, and asks again after a silence', async () => {
+    const { t, asked, push, scope } = pushedSetup()
+    await vi.advanceTimersByTimeAsync(1100)
+    push(totalsAt(1100)) // while the poll sent at 1000 ms is on its way: its later totals are dropped
+    await vi.advanceTimersByTimeAsync(1400)
+    // events without totals, or nonsense, are no sign of a feed
+    for (const x of [undefined, null, 'x', [-1, 2], [Infinity, 0], [1]]) push(x)
+    await vi.advanceTimersByTimeAsync(1000)
+    expect(asked).toEqual([0, 1000])
+    await vi.advanceTimersByTimeAsync(700)
+    // 2.9 s without totals: the 4 s tick asks
+    expect(asked).toEqual([0, 1000, 4000])
+    // nothing counted twice: exactly the bytes from the first answer (150 ms) to the last (4150 ms)
+    expect(t.overview.value.down).toBeCloseTo(4000 * 1310.72, 3)
+    expect(t.overview.value.up).toBe(4000)
+    scope.stop()
+    await vi.advanceTimersByTimeAsync(5000)
+    expect(asked).toHaveLength(3)
+  })
+})

@@ -1,5 +1,7 @@
-// The status card's poll: speeds since the last reading, the sparkline series and the day statistics.
-// Polling runs from start() until the calling scope ends, and the statistics are saved then.
+// The status card's readings: speeds since the last reading, the sparkline series and the day
+// statistics. Once a second from start() until the calling scope ends, the card takes the latest
+// totals the host pushed (the island's feed, which reaches every page); only while none come does
+// it ask the host itself. The statistics are saved when the scope ends.
 import { computed, ref, shallowRef } from 'vue'
 import { ratePerSecond, speedText } from '../shared/format'
 import { useEventListener } from '../shared/listeners'
@@ -7,7 +9,7 @@ import { tryOnScopeDispose } from '../shared/scope'
 import { useTimers } from '../shared/timers'
 import type { NetworkStats } from '../host'
 import type { TrafficStats } from '../store/settings'
-import { LOG, POLL_INTERVAL_MS, SPARKLINE_POINTS } from './constants'
+import { FEED_SILENCE_MS, LOG, POLL_INTERVAL_MS, SPARKLINE_POINTS } from './constants'
 import { totals } from './traffic'
 import { TrafficMeter } from './trafficMeter'
 
@@ -15,6 +17,11 @@ const MIB = 1024 * 1024
 
 export interface TrafficDeps {
   getNetworkStats(): Promise<NetworkStats>
+  /**
+   * Hands each pushed pair of totals (anything, checked here) to `take`, from start() until the
+   * calling scope ends.
+   */
+  listenForTotals?(take: (totals: unknown) => void): void
   load(): TrafficStats
   save(stats: TrafficStats): void
   now(): Date
@@ -63,39 +70,68 @@ export function useTraffic(deps: TrafficDeps) {
     return totals(meter.stats, deps.now())
   })
 
+  function record(totals: NetworkStats, at: number) {
+    const sample = meter.record(totals[0], totals[1], deps.now())
+    if (!sample) {
+      pending.since = at
+      return
+    }
+    pending.down += sample.down
+    pending.up += sample.up
+    const changed = latest.changed || sample.down > 0 || sample.up > 0
+    const down = ratePerSecond(pending.down, at - pending.since)
+    const up = ratePerSecond(pending.up, at - pending.since)
+    if (down === null || up === null) latest.changed = changed
+    else {
+      latest = {
+        down: speedText(down),
+        up: speedText(up),
+        series: [...latest.series, down / MIB].slice(-SPARKLINE_POINTS),
+        changed,
+      }
+      Object.assign(pending, { down: 0, up: 0, since: at })
+    }
+    if (!hidden()) publish()
+  }
+
+  // The latest totals the host pushed, with the time they came, until a tick takes them.
+  let pushed: { totals: NetworkStats; at: number } | null = null
+  let lastPushAt = -Infinity
+  let pushes = 0
+
+  function takePushed(totals: unknown) {
+    // Most events carry totals; the others (a track, a notification) carry none.
+    if (!isTotals(totals)) return
+    lastPushAt = clock()
+    pushed = { totals: [totals[0], totals[1]], at: lastPushAt }
+    pushes++
+  }
+
   async function poll(): Promise<void> {
     // An answer overtaken by a newer one would count the same bytes twice: one poll at a time.
     if (inFlight) return
     inFlight = true
+    const pushesBefore = pushes
     try {
       const answer: unknown = await deps.getNetworkStats()
       if (!isTotals(answer)) throw new Error(`unexpected answer ${JSON.stringify(answer)}`)
-      const at = clock()
-      const sample = meter.record(answer[0], answer[1], deps.now())
-      if (!sample) pending.since = at
-      else {
-        pending.down += sample.down
-        pending.up += sample.up
-        const changed = latest.changed || sample.down > 0 || sample.up > 0
-        const down = ratePerSecond(pending.down, at - pending.since)
-        const up = ratePerSecond(pending.up, at - pending.since)
-        if (down === null || up === null) latest.changed = changed
-        else {
-          latest = {
-            down: speedText(down),
-            up: speedText(up),
-            series: [...latest.series, down / MIB].slice(-SPARKLINE_POINTS),
-            changed,
-          }
-          Object.assign(pending, { down: 0, up: 0, since: at })
-        }
-        if (!hidden()) publish()
-      }
+      // Totals pushed meanwhile may have been read after this answer: the next tick takes those.
+      if (pushes === pushesBefore) record(answer, clock())
     } catch (e) {
       console.error(LOG.pollFailed, e)
     } finally {
       inFlight = false
     }
+  }
+
+  /** One second: the totals pushed since the last one; the host is asked only while none come. */
+  function tick() {
+    if (pushed) {
+      const { totals, at } = pushed
+      pushed = null
+      record(totals, at)
+    } else if (!(clock() - lastPushAt < FEED_SILENCE_MS)) void poll()
+    // else the pushes come but one is late: the next second counts it with the time it took.
   }
 
   return {
@@ -108,15 +144,17 @@ export function useTraffic(deps: TrafficDeps) {
     stats: () => meter.stats,
     save,
     poll,
+    tick,
     /** The page shows again: what was counted while hidden is drawn. */
     shown: () => publish(),
     /**
-     * Polls now and every second; saves when the page is hidden away, draws what was counted
-     * while hidden once it shows again.
+     * Takes the totals now and every second; saves when the page is hidden away, draws what was
+     * counted while hidden once it shows again.
      */
     start() {
-      void poll()
-      timers.every(POLL_INTERVAL_MS, () => void poll())
+      deps.listenForTotals?.(takePushed)
+      tick()
+      timers.every(POLL_INTERVAL_MS, tick)
       useEventListener(window, 'pagehide', save)
       useEventListener(document, 'visibilitychange', () => {
         if (!hidden()) publish()
