@@ -76,7 +76,15 @@ export async function openPage(
   // The island's webview zooms text only by the desktop's text scale (layout-check.mjs).
   if (textZoom !== 1) await page.addInitScript(zoomText, textZoom)
   await page.clock.install({ time: START })
-  await page.clock.pauseAt(START + 1000)
+  try {
+    await page.clock.pauseAt(START + 1000)
+  } catch (e) {
+    // The installed clock runs in real time until paused: on a busy machine more than a second
+    // can pass before the pause arrives. It is paused all the same, so set it back and go on.
+    if (!String(e?.message).includes('fast-forward to the past')) throw e
+    await page.clock.install({ time: START })
+    await page.clock.pauseAt(START + 1000)
+  }
   await page.goto(env.server.url + path)
   // Each page is its own chunk: wait until it has mounted.
   await page.waitForSelector('#app > *', { state: 'attached' })
